@@ -1,0 +1,7 @@
+#include "ui/form.h"
+
+namespace ui {
+
+TForm::TForm(QWidget* parent) : QWidget(parent) {}
+
+}  // namespace ui
