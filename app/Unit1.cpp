@@ -103,6 +103,9 @@ private:
 
 }  // namespace
 
+const ui::TFormData& Form1Layout() { return kForm; }
+std::span<const ui::TControlData> Form1Controls() { return kControlData; }
+
 TForm1::TForm1() {
     const std::vector<QObject*> built = BuildFromLayout(kForm, kControlData);
     for (std::size_t i = 0; i < built.size(); ++i) {

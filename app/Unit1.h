@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QObject>
+#include <span>
 
 #include "calc/calc.h"
 #include "ui/form.h"
+#include "ui/layout_data.h"
 
 namespace ui {
 class TEdit;
@@ -43,3 +45,8 @@ private:
 };
 
 extern TForm1* Form1;
+
+// The layout data the window is built from: its settings and its controls in
+// stacking order.
+const ui::TFormData& Form1Layout();
+std::span<const ui::TControlData> Form1Controls();
