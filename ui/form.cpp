@@ -39,6 +39,17 @@ protected:
 
 namespace {
 
+// The scrolling client area. QScrollArea scrolls a control that Tab focuses
+// into view with margins of its own; the form does that itself, for every
+// way the focus arrives, by the smallest move.
+class TClientArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
 constexpr int kScrollArrowStep = 8;
 
 QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
@@ -55,7 +66,7 @@ int PositionToShow(int pos, int size, int view_pos, int view_size) {
 }  // namespace
 
 TForm::TForm(QWidget* parent)
-    : QWidget(parent), client_area_(new QScrollArea(this)), surface_(new TClientSurface(client_area_)) {
+    : QWidget(parent), client_area_(new TClientArea(this)), surface_(new TClientSurface(client_area_)) {
     ApplyClassicLook();
     client_area_->setFrameShape(QFrame::NoFrame);
     client_area_->setWidgetResizable(false);
