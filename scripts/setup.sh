@@ -5,7 +5,7 @@
 SIMPLECALC_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  fonts-liberation
+  fonts-liberation fonts-dejavu-extra
   xvfb xauth x11-apps
   libxcb-damage0-dev
 )
