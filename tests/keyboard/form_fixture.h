@@ -9,15 +9,19 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "test_form.h"
+#include "app/Unit1.h"
+#include "ui/button.h"
+#include "ui/edit.h"
+#include "ui/group_box.h"
 
-using Form = TestForm;
+using Form = TForm1;
 
 class FormTest : public ::testing::Test {
 protected:
     void SetUp() override {
         form = std::make_unique<Form>();
         form->show();
+        form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
     void TearDown() override { form.reset(); }
