@@ -20,7 +20,8 @@ bool FocusRules::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::WindowActivate:
-        if (widget == form_) OnActivated();
+    case QEvent::EnabledChange:
+        if (widget == form_) RestoreFocus();
         return false;
     case QEvent::FocusIn:
         if (widget->window() == form_)
@@ -39,16 +40,18 @@ bool FocusRules::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void FocusRules::OnActivated() {
-    // Qt hands the focus back to the form's focus widget right after this
-    // event; only before any control has held it is there none to hand back.
-    if (form_->focusWidget() != nullptr) return;
-    if (QWidget* first = NextControl(tab_order_(), nullptr, true, Walk::TabStops))
-        first->setFocus(Qt::ActiveWindowFocusReason);
+void FocusRules::RestoreFocus() {
+    // Qt hands the focus to the form's focus widget right after activation;
+    // the rules step in only where it has none.
+    if (!form_->isActiveWindow() || !form_->isEnabled() || form_->focusWidget() != nullptr) return;
+    QWidget* target = last_focus_;
+    if (!CanTakeFocus(target)) target = NextControl(tab_order_(), nullptr, true, Walk::TabStops);
+    if (target != nullptr) target->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void FocusRules::OnFocusIn(QWidget* widget, Qt::FocusReason reason) {
     const std::vector<FocusStop> stops = tab_order_();
+    if (IndexOfControl(stops, widget) >= 0) last_focus_ = widget;
     // The active button follows the focus: the focused button, or none.
     for (const FocusStop& stop : stops) {
         if (auto* button = qobject_cast<QPushButton*>(stop.control))

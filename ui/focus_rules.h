@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include "ui/tab_order.h"
 
@@ -11,8 +12,10 @@ namespace ui {
 
 // Installed as an application event filter on behalf of one form:
 // - the first activation puts the focus on the first tab stop; later
-//   activations give it back to the control that last held it (Qt keeps that
-//   control as the form's focus widget);
+//   activations give it back to the control that last held it. Qt keeps that
+//   control as the form's focus widget, but forgets it when the control is
+//   disabled with the form (as while a failure box is open); the rules then
+//   give the focus back themselves, on activation or when the form is enabled;
 // - an edit box entered in any way but a left mouse press selects all its
 //   text, and drops its selection when the focus leaves (a context menu aside);
 // - the focused button is the active one and shows the default-button look,
@@ -28,13 +31,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnActivated();
+    void RestoreFocus();
     void OnFocusIn(QWidget* widget, Qt::FocusReason reason);
     void OnFocusOut(QWidget* widget, Qt::FocusReason reason);
     bool DropsPress(QWidget* widget) const;
 
     QWidget* form_;
     TabOrderSource tab_order_;
+    QPointer<QWidget> last_focus_;  // the control that last held the focus
 };
 
 }  // namespace ui

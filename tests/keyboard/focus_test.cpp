@@ -122,6 +122,29 @@ TEST_F(FocusTest, ActivationGivesTheFocusBackToTheControlThatHeldItLast) {
     EXPECT_FALSE(form->Button3->isDefault());
 }
 
+TEST_F(FocusTest, TheFocusComesBackAfterTheWindowWasDisabledMeanwhile) {
+    // While a failure box is open the program's windows are disabled, which
+    // makes Qt forget the form's focus widget.
+    for (const bool enable_before_activation : {true, false}) {
+        SCOPED_TRACE(enable_before_activation ? "enabled, then activated" : "activated, then enabled");
+        Start(form->Button3);
+        form->setEnabled(false);
+        {
+            QWidget box;
+            box.resize(80, 40);
+            box.show();
+            box.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        }
+        if (enable_before_activation) form->setEnabled(true);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        if (!enable_before_activation) form->setEnabled(true);
+        EXPECT_EQ(Focus(), form->Button3) << Name(Focus());
+        EXPECT_TRUE(form->Button3->isDefault());
+    }
+}
+
 // Takes the focus away from a control as soon as it gets it.
 class FocusThief : public QObject {
 public:

@@ -93,14 +93,19 @@ TEST_F(KeyboardTest, ArrowKeysInAnEditBoxMoveItsCaretOnly) {
 }
 
 TEST_F(KeyboardTest, EnterRepeatsTheClickedButtonWithoutShiftCtrlOrAlt) {
+    form->Edit1->setText(QStringLiteral("2"));
+    form->Edit2->setText(QStringLiteral("3"));
     QSignalSpy clicks(form->Button3, &QPushButton::clicked);
     QTest::mouseClick(form->Button3, Qt::LeftButton);
     ASSERT_EQ(Focus(), form->Button3);
     ASSERT_TRUE(form->Button3->isDefault());
     ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("6"));
 
+    form->Edit3->clear();
     Press(Qt::Key_Return);
     EXPECT_EQ(clicks.count(), 2);
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("6")) << "Enter multiplies again";
     for (int i = 0; i < 3; ++i) Repeat(Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(clicks.count(), 5) << "every auto-repeated key-down clicks";
     Press(Qt::Key_Enter, Qt::KeypadModifier);
