@@ -100,6 +100,8 @@ protected:
     void SetUp() override {
         saved_separator_ = calc::DecimalSeparator();
         calc::SetDecimalSeparator('.');
+        // Other tests may leave flags behind; a press that does nothing keeps them.
+        fpu::ClearFlags();
     }
     void TearDown() override { calc::SetDecimalSeparator(saved_separator_); }
 
