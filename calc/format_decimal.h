@@ -64,9 +64,9 @@ constexpr EighteenDigits NormaliseToEighteen(std::uint64_t x, int exponent) {
 // Step 5: the first 15 digits, rounded up by a 16th digit of 5 or more.
 constexpr FifteenDigits CutToFifteen(EighteenDigits x) {
     std::uint64_t n = x.digits / 1000;
-    const unsigned d16 = static_cast<unsigned>(x.digits / 100 % 10);
+    const bool round_up = x.digits - n * 1000 >= 500;  // d16 >= 5
     int exponent = x.exponent;
-    if (d16 >= 5 && ++n == kTenTo15) {
+    if (round_up && ++n == kTenTo15) {
         n = kTenTo14;
         ++exponent;
     }

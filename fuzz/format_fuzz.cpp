@@ -49,11 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     calc::SetDecimalSeparator(separator);
     const std::uint16_t saved = calc::fpu::ControlWord();
     calc::fpu::LoadControlWord(word);
+    const std::uint16_t before = calc::fpu::ControlWord();  // reserved bits read back as set
     const std::string text = calc::FormatResult(calc::FromBits(sign_exponent, significand));
     const std::uint16_t after = calc::fpu::ControlWord();
     calc::fpu::LoadControlWord(saved);
     calc::fpu::ClearFlags();
 
-    if (after != word || !WellFormed(text, separator)) std::abort();
+    if (after != before || !WellFormed(text, separator)) std::abort();
     return 0;
 }
