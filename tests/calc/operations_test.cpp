@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -243,7 +244,9 @@ TEST_F(RunOperationTest, CallersControlWordIsKeptAndNotUsed) {
             const Outcome got = Press(c.op, boxes);
             const std::uint16_t after = fpu::ControlWord();
             fpu::LoadControlWord(saved);
-            const std::string context = "caller word " + std::to_string(word) + ", " + c.edit1 +
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(word));
+            const std::string context = std::string("caller word ") + hex + ", " + c.edit1 +
                                         " " + Name(c.op) + " " + c.edit2;
             EXPECT_EQ(after, word) << context;
             EXPECT_EQ(got.text, c.want.text) << context;
