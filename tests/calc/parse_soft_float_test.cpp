@@ -57,7 +57,10 @@ TEST(SoftFloat, MultiplyAndDivideRoundLikeTheX87) {
         const long double ha = calc::soft::ToLongDouble(a, false);
         const long double hb = calc::soft::ToLongDouble(b, false);
         ExpectSameBits(calc::soft::Multiply(a, b), HardwareMultiply(ha, hb), "multiply", a, b);
-        ExpectSameBits(calc::soft::Divide(a, b), HardwareDivide(ha, hb), "divide", a, b);
+        const long double quotient = HardwareDivide(ha, hb);
+        ExpectSameBits(calc::soft::Divide(a, b), quotient, "divide", a, b);
+        ExpectSameBits(calc::soft::DivideWithReciprocal(a, b, calc::soft::detail::Reciprocal(b.significand)),
+                       quotient, "divide with reciprocal", a, b);
         if (HasFailure()) break;
     }
     calc::fpu::ClearFlagsIfSet();
