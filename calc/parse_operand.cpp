@@ -2,14 +2,14 @@
 //
 // The value is defined by a fixed sequence of extended roundings: the digit
 // value M (M * 10 rounded, then + digit rounded, per digit), then the table
-// steps of ScaleByPowerOfTen for the scale n = E - F. Where it is provably
-// the same, the work is done in integers: both roundings of M are exact while
-// M fits a uint64, and the scaling of such an M runs in the integer emulation
-// of soft_float.h as long as every step stays normal. That road touches no
-// x87 register, word or flag. Everything else (M beyond 64 bits, subnormal or
-// overflowing steps) runs on the x87 under the conversion setting, switched
-// to only then and only when the caller's word differs in effect, and clears
-// the flags it set before it returns.
+// steps of ScaleByPowerOfTen for the scale n = E - F. All of it runs in
+// integers where that is provably the same: M is exact in a uint64 while it
+// fits, and beyond that, and for the scaling, soft_float.h emulates each
+// rounding exactly as long as the result stays normal. That road touches no
+// x87 register, word or flag. A scaling step that would be subnormal or
+// overflow runs on the x87 under the conversion setting, switched to only
+// then and only when the caller's word differs in effect; it clears the flags
+// it set before it returns.
 #include <cstdint>
 
 #include "calc/calc.h"
@@ -64,17 +64,19 @@ long double ScaleOnX87(long double m, std::int64_t n, bool negative, std::string
     return ScaleOnX87(ExactToExtended(m), n, negative, text);
 }
 
-// The rest of the text once the digit at s.p no longer fits M in 64 bits:
-// the remaining digits, the exponent and the scaling, all on the x87.
-[[gnu::noinline]] long double ParseRestOnX87(Scanner s, std::uint64_t m, bool negative,
-                                             bool in_fraction, std::int64_t fraction_digits) {
-    fpu::ControlWordScope setting(fpu::kConversionSetting);
-    long double value = ExactToExtended(m);
+// The rest of the text once the digit at s.p would take M beyond 64 bits:
+// M goes on in the integer emulation, each step rounded as on the x87; a
+// step that would give an infinity rejects at once (the text is rejected
+// whatever follows).
+[[gnu::noinline]] long double ParseRestBeyond64Bits(Scanner s, std::uint64_t m, bool negative,
+                                                    bool in_fraction, std::int64_t fraction_digits) {
+    constexpr soft::Extended kTen = soft::FromInteger(10);
+    soft::Extended value = soft::FromInteger(m);
     const auto digits = [&] {
         const char* const start = s.p;
         for (unsigned d; (d = s.Digit()) < 10; ++s.p) {
-            value = value * 10;  // two roundings per digit, in this order
-            value = value + static_cast<long double>(d);
+            value = soft::AddSmallInteger(soft::Multiply(value, kTen), d);
+            if (value.exponent > soft::kMaxNormalExponent) Reject(s.text);
         }
         return s.p - start;
     };
@@ -87,8 +89,12 @@ long double ScaleOnX87(long double m, std::int64_t n, bool negative, std::string
             fraction_digits = digits();
         }
     }
-    const int exponent = s.ExponentAndEnd();
-    return ScaleOnX87(value, exponent - fraction_digits, negative, s.text);
+    const std::int64_t n = s.ExponentAndEnd() - fraction_digits;
+    if (n <= kScaleUnderflow) return SignedZero(negative);
+    if (const auto x = soft::ScaleByPowerOfTen(value, static_cast<int>(n)))
+        return soft::ToLongDouble(*x, negative);
+    fpu::ControlWordScope setting(fpu::kConversionSetting);
+    return ScaleOnX87(soft::ToLongDouble(value, false), n, negative, s.text);
 }
 
 }  // namespace
@@ -107,7 +113,7 @@ long double ParseOperand(std::string_view text) {
     const char* const integer_start = s.p;
     for (unsigned d; (d = s.Digit()) < 10; ++s.p) {
         if (m >= kExactBelow) [[unlikely]]
-            return ParseRestOnX87(s, m, negative, false, 0);
+            return ParseRestBeyond64Bits(s, m, negative, false, 0);
         m = m * 10 + d;
     }
     bool has_number = s.p != integer_start;
@@ -118,7 +124,7 @@ long double ParseOperand(std::string_view text) {
         const char* const fraction_start = s.p;
         for (unsigned d; (d = s.Digit()) < 10; ++s.p) {
             if (m >= kExactBelow) [[unlikely]]
-                return ParseRestOnX87(s, m, negative, true, s.p - fraction_start);
+                return ParseRestBeyond64Bits(s, m, negative, true, s.p - fraction_start);
             m = m * 10 + d;
         }
         fraction_digits = s.p - fraction_start;

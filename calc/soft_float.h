@@ -174,6 +174,31 @@ constexpr Extended DivideWithReciprocal(Extended a, Extended b, std::uint64_t re
     });
 }
 
+namespace detail {
+
+// s * 2^exponent rounded once to 64 bits, to nearest, ties to even, for
+// 2^63 <= s < 2^127.
+constexpr Extended RoundWide(unsigned __int128 s, int exponent) {
+    const auto high = static_cast<std::uint64_t>(s >> 64);
+    if (high == 0) return {static_cast<std::uint64_t>(s), exponent};
+    const int extra = 64 - __builtin_clzll(high);  // bits beyond the 64 kept
+    const auto kept = static_cast<std::uint64_t>(s >> extra);
+    const std::uint64_t rest = static_cast<std::uint64_t>(s) & ((std::uint64_t{1} << extra) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (extra - 1);
+    return RoundUpIf({kept, exponent + extra}, rest > half || (rest == half && (kept & 1)));
+}
+
+}  // namespace detail
+
+// x + value, rounded once to 64 bits, to nearest, ties to even.
+// Preconditions: x >= 2^63 (x.exponent >= 0) and value < 16; then either x
+// is a whole number the sum is computed exactly from, or value is below half
+// a unit of x and the sum rounds back to x.
+constexpr Extended AddSmallInteger(Extended x, unsigned value) {
+    if (x.exponent >= 5) return x;
+    return detail::RoundWide((static_cast<unsigned __int128>(x.significand) << x.exponent) + value, 0);
+}
+
 // x rounded to the nearest integer, ties to even. Precondition: x < 2^63.
 constexpr std::uint64_t RoundToInteger(Extended x) {
     if (x.exponent >= 0) return x.significand << x.exponent;

@@ -66,6 +66,27 @@ TEST(SoftFloat, MultiplyAndDivideRoundLikeTheX87) {
     calc::fpu::ClearFlagsIfSet();
 }
 
+long double HardwareAdd(long double a, long double b) {
+    asm volatile("" : "+m"(a), "+m"(b));
+    long double r = a + b;
+    asm volatile("" : "+m"(r));
+    return r;
+}
+
+// Around 2^64, where a digit added to M starts to round, and far beyond.
+TEST(SoftFloat, AddSmallIntegerRoundsLikeTheX87) {
+    calc::fpu::ControlWordScope setting(calc::fpu::kConversionSetting);
+    std::mt19937_64 random(64);
+    for (int i = 0; i < 100000; ++i) {
+        const Extended a{RandomSignificand(random), static_cast<int>(random() % 10)};
+        const unsigned value = static_cast<unsigned>(random() % 16);
+        const long double sum = HardwareAdd(calc::soft::ToLongDouble(a, false), static_cast<long double>(value));
+        ExpectSameBits(calc::soft::AddSmallInteger(a, value), sum, "add", a, Extended{value, 0});
+        if (HasFailure()) break;
+    }
+    calc::fpu::ClearFlagsIfSet();
+}
+
 TEST(SoftFloat, ExactCasesAndCarries) {
     // A product just below 2^127 whose rounding carries into a new top bit.
     const Extended carried = calc::soft::Multiply({0x8000000000000001, -63}, {0xFFFFFFFFFFFFFFFE, -64});
