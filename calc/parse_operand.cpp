@@ -41,14 +41,10 @@ long double ExactToExtended(std::uint64_t m) {
     return x;
 }
 
-// Steps 3 to 6 on the x87, under the conversion setting.
+// The scaling, sign and overflow test on the x87, under the conversion
+// setting, for a finite M and a scale above kScaleUnderflow.
 long double ScaleOnX87(long double m, std::int64_t n, bool negative, std::string_view text) {
-    asm volatile("" : "+t"(m));  // M is complete before the scaling starts
-    if (IsInfinite(m)) Reject(text);
-    if (n <= kScaleUnderflow) {
-        fpu::ClearFlagsIfSet();
-        return SignedZero(negative);
-    }
+    asm volatile("" : "+t"(m));  // M is in place before the scaling starts
     long double x = ScaleByPowerOfTen(m, static_cast<int>(n));
     asm volatile("" : "+t"(x));  // every rounding done before the flags are read
     fpu::ClearFlagsIfSet();
