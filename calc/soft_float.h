@@ -1,5 +1,6 @@
-// Exact integer emulation of x87 extended multiplication and division with
-// 64-bit precision, rounding to nearest with ties to even.
+// Exact integer emulation of x87 extended multiplication, division and the
+// addition of a small integer with 64-bit precision, rounding to nearest with
+// ties to even, and of ScaleByPowerOfTen's table steps built from them.
 //
 // Each operation rounds its exact result once, as the x87 does under a 64-bit
 // precision setting, but touches neither the control word nor a status flag.
