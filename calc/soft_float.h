@@ -280,7 +280,7 @@ constexpr Extended ScaleBySmallPowerOfTen(Extended x, int n) {
 // as calc::ScaleByPowerOfTen (small, middle, large; dividing for n < 0), each
 // rounded once. Empty when some step leaves the normal range, or when
 // |n| >= 5120: the caller then takes the x87 road, which decides those cases.
-constexpr std::optional<Extended> ScaleByPowerOfTen(Extended x, int n) {
+[[gnu::always_inline]] constexpr std::optional<Extended> ScaleByPowerOfTen(Extended x, int n) {
     if (n == 0) return x;
     if (n <= kScaleUnderflow || n >= -kScaleUnderflow) return std::nullopt;
     return n > 0 ? detail::ScaleSteps<true>(x, static_cast<unsigned>(n))
