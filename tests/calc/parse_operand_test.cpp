@@ -120,7 +120,8 @@ constexpr ValueCase kWorkedExamples[] = {
     {"1,", ',', 0x3FFF, 0x8000000000000000},
 };
 
-// Edges of the integer and x87 roads, and of the text's end.
+// Edges: where the digit value stops fitting 64 bits, the ends of the
+// subnormal range, the single-step scales, and the text ending at a NUL.
 constexpr ValueCase kEdges[] = {
     // The text ends at its first NUL, wherever it is.
     {"12\0x"sv, '.', 0x4002, 0xC000000000000000},
@@ -154,7 +155,7 @@ TEST(ParseOperand, WorkedExamples) {
     for (const ValueCase& c : kWorkedExamples) ExpectValue(c.text, c.separator, c.sign_exponent, c.significand);
 }
 
-TEST(ParseOperand, EdgesOfTheIntegerAndX87Roads) {
+TEST(ParseOperand, Edges) {
     for (const ValueCase& c : kEdges) ExpectValue(c.text, c.separator, c.sign_exponent, c.significand);
 }
 
