@@ -1,15 +1,62 @@
-// Extended value to result text.
-#include <cstdio>
+// Extended value to result text: classification by the exponent field, the
+// decimal form of a normal value, then the layout.
+#include <bit>
+#include <cstring>
 
 #include "calc/calc.h"
+#include "calc/extended.h"
+#include "calc/format_decimal.h"
+#include "calc/format_layout.h"
 
 namespace calc {
 
-// Placeholder until the exact formatter lands.
+namespace {
+
+constexpr int kSpecialExponentField = 0x7FFF;
+constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+
+std::size_t Copy(char* out, const char* text) {
+    const std::size_t length = std::strlen(text);
+    std::memcpy(out, text, length);
+    return length;
+}
+
+// Unnormals (integer bit clear, exponent field 1..32766) come from no
+// operation; they are read as the value they encode, m * 2^(e - bias - 63).
+// Returns false when that value is zero or below the normal range, which
+// formats like a subnormal.
+bool Normalise(int& exponent_field, std::uint64_t& significand) {
+    if (significand == 0) return false;
+    const int shift = std::countl_zero(significand);
+    if (exponent_field - shift < 1) return false;
+    exponent_field -= shift;
+    significand <<= shift;
+    return true;
+}
+
+}  // namespace
+
 std::string FormatResult(long double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15Lg", value);
-    return buffer;
+    const char separator = DecimalSeparator();
+    const ExtendedBits bits = BitsOf(value);
+    const bool negative = (bits.sign_exponent & kSignBit) != 0;
+    int field = bits.sign_exponent & kExponentMask;
+    std::uint64_t significand = bits.significand;
+
+    char buffer[format_detail::kResultBufferSize];
+    std::size_t length;
+    if (field == kSpecialExponentField) {
+        // An integer bit clear reads as infinity; only a real NaN has no sign.
+        const bool nan = (significand & kIntegerBit) && (significand & ~kIntegerBit);
+        length = Copy(buffer, nan ? "NAN" : negative ? "-INF" : "INF");
+    } else if (field == 0 || (!(significand & kIntegerBit) && !Normalise(field, significand))) {
+        length = Copy(buffer, "0");  // zeros, subnormals and pseudo-denormals
+    } else {
+        const auto approximation = format_detail::ApproximateEighteenDigits({field, significand});
+        length = format_detail::LayOut(buffer, negative, format_detail::CutToFifteen(approximation),
+                                       separator);
+    }
+    return std::string(buffer, length);
 }
 
 }  // namespace calc
