@@ -33,7 +33,12 @@ protected:
     // Sets the client area's size and lets the scroll area follow.
     void ResizeClientArea(int width, int height) {
         form_->resize(width, height);
-        QApplication::processEvents();
+        Settle();
+    }
+    // Delivers what is posted, and what that posts in turn (the surface's
+    // new size, then the scroll area's).
+    static void Settle() {
+        for (int round = 0; round < 3; ++round) QApplication::processEvents();
     }
 
     std::unique_ptr<TForm1> form_;
