@@ -14,6 +14,7 @@ SIMPLECALC_TEST_PACKAGES=(
   clang libclang-rt-14-dev
   locales
   x11-utils xdotool openbox at-spi2-core
+  wmctrl imagemagick file desktop-file-utils
 )
 
 as_root() {

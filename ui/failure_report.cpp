@@ -105,7 +105,11 @@ void ReportFatalFailure(const Failure& failure, std::uintptr_t address) {
         FatalFailureText(failure, FileNameOf(path), OffsetInExecutable(address));
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    // A box needs the display, so the application object; once the event
+    // loop has been told to end, no event loop runs any more, so no box.
+    bool can_show_box = qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+                        !(Application && Application->TerminationRequested());
+    if (can_show_box) {
         ControlWordGuard keep;
         QString box_text = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         if (box_text.endsWith(QLatin1Char('\n'))) box_text.chop(1);  // no empty last line
