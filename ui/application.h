@@ -71,6 +71,7 @@ template <class Form>
 void TApplication::CreateMainWindow(Form*& variable) {
     static_assert(std::is_base_of_v<QWidget, Form> && std::is_default_constructible_v<Form>,
                   "a form is a default-constructible QWidget");
+    static_assert(alignof(Form) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     void* storage = ::operator new(sizeof(Form));
     variable = static_cast<Form*>(storage);
     try {
