@@ -7,6 +7,7 @@ SIMPLECALC_BUILD_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   fonts-liberation fonts-dejavu-extra
   xvfb xauth x11-apps
+  libxcb-damage0-dev
 )
 # Packages the tests, benchmark and fuzzers need on top.
 SIMPLECALC_TEST_PACKAGES=(
@@ -14,6 +15,8 @@ SIMPLECALC_TEST_PACKAGES=(
   clang libclang-rt-14-dev
   locales
   x11-utils xdotool openbox at-spi2-core
+  qt6-gtk-platformtheme
+  wmctrl imagemagick file desktop-file-utils
 )
 
 as_root() {

@@ -15,6 +15,7 @@
 #include "ui/classic_look.h"
 #include "ui/edit.h"
 #include "ui/group_box.h"
+#include "ui/input_rules.h"
 #include "ui/label.h"
 #include "ui/scaling.h"
 #include "ui/system_colors.h"
@@ -116,6 +117,7 @@ TForm::TForm(QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && surface_->isAncestorOf(now)) ScrollInView(now);
     });
+    InstallInputRules(*this);
 }
 
 TForm::~TForm() = default;
