@@ -45,3 +45,13 @@ protected:
 };
 
 inline QRgb Rgb(ui::TColor color) { return ui::ColorToRGB(color).rgb(); }
+
+// Types any Unicode text, one key press and release per character, as a
+// keyboard layout of its script would (QTest::keyClicks knows Latin-1 only).
+inline void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        const auto key = Qt::Key(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, widget, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, key, QString(c), Qt::NoModifier);
+    }
+}
