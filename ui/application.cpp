@@ -1,5 +1,7 @@
 #include "ui/application.h"
 
+#include "ui/desktop_theme.h"
+
 #include <QCloseEvent>
 #include <QWidget>
 #include <cstdlib>
@@ -32,6 +34,8 @@ int& PrepareQt() {
     // Geometry is in device pixels at every density; the window scales
     // itself from the screen's pixels per inch.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // Nothing of the GTK theme plugin is used, and it doubles the start.
+    PreferBuiltInDesktopTheme();
 
     // The title follows the character set of the user's locale, which Qt
     // has not yet made the process's own.
@@ -50,6 +54,7 @@ int& PrepareQt() {
 }  // namespace
 
 TApplication::TApplication() : QApplication(PrepareQt(), qt_argv), title_(derived_title) {
+    RestoreDesktopEnvironment();
     ::Application = this;
     // Qt names a window with an empty caption after the application and
     // appends the display name to every caption when one is set: with the
