@@ -10,8 +10,6 @@
 #include "ui/label.h"
 #include "ui/layout_data.h"
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 using ui::TColor;

@@ -16,6 +16,7 @@ SIMPLECALC_TEST_PACKAGES=(
   locales
   x11-utils xdotool openbox at-spi2-core
   qt6-gtk-platformtheme
+  wmctrl imagemagick file desktop-file-utils
 )
 
 as_root() {
