@@ -148,9 +148,11 @@ long double ParseOperand(std::string_view text) {
 
     // Zero times or over any power is zero.
     if (m == 0) return SignedZero(negative);
+    const soft::Extended exact = soft::FromInteger(m);
+    if (n == 0) return soft::ToLongDouble(exact, negative);
     // One step with the small table keeps any M below 2^64 normal.
     if (n > -soft::kSmallScaleLimit && n < soft::kSmallScaleLimit)
-        return soft::ToLongDouble(soft::ScaleBySmallPowerOfTen(soft::FromInteger(m), static_cast<int>(n)), negative);
+        return soft::ToLongDouble(soft::ScaleBySmallPowerOfTen(exact, static_cast<int>(n)), negative);
     return ScaleExact(m, n, negative, text);
 }
 
