@@ -6,10 +6,11 @@
 // integers where that is provably the same: M is exact in a uint64 while it
 // fits, and beyond that, and for the scaling, soft_float.h emulates each
 // rounding exactly as long as the result stays normal. That road touches no
-// x87 register, word or flag. A scaling step that would be subnormal or
-// overflow runs on the x87 under the conversion setting, switched to only
-// then and only when the caller's word differs in effect; it clears the flags
-// it set before it returns.
+// x87 register or word; only the status word is read on entry, so that no
+// flag the caller left pending survives the call. A scaling step that would
+// be subnormal or overflow runs on the x87 under the conversion setting,
+// switched to only then and only when the caller's word differs in effect;
+// it clears the flags it set before it returns.
 #include <cstddef>
 #include <cstdint>
 
@@ -113,6 +114,9 @@ unsigned RestFlags(const Scanner& s, bool negative, bool in_fraction) {
 }  // namespace
 
 long double ParseOperand(std::string_view text) {
+    // No flag the caller left pending survives the call. The status read
+    // overlaps the scan; the clear itself runs only when a flag is set.
+    fpu::ClearFlagsIfSet();
     // An empty regional separator arrives as NUL, which never separates.
     char separator = DecimalSeparator();
     if (separator == '\0') separator = '.';

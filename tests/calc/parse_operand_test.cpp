@@ -247,13 +247,22 @@ const std::string kRoads[] = {
 
 class ControlWords : public ::testing::TestWithParam<std::uint16_t> {};
 
+// Leaves the underflow and inexact flags pending, as a caller's arithmetic
+// may (both are masked under every word tested here).
+void LeaveFlagsPending() {
+    volatile long double tiny = 1e-4000L;
+    volatile long double product = tiny * tiny;
+    (void)product;
+    ASSERT_NE(calc::fpu::StatusWord() & calc::fpu::kUnderflowFlag, 0);
+}
+
 TEST_P(ControlWords, RestoredAndNoFlagLeftOnBothPaths) {
     const std::uint16_t caller = GetParam();
     const std::uint16_t before = calc::fpu::ControlWord();
     for (const std::string& text : kRoads) {
         calc::fpu::LoadControlWord(caller);
         const std::uint16_t loaded = calc::fpu::ControlWord();  // bit 6 always reads as 1
-        calc::fpu::ClearFlags();
+        LeaveFlagsPending();
         try {
             calc::ParseOperand(text);
         } catch (const calc::EConvertError&) {
