@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "calc/soft_float.h"
+
 namespace calc::format_detail {
 
 // A normal extended value's magnitude: exponent field 1..32766, integer bit set.
@@ -35,16 +37,18 @@ constexpr int EstimateDecimalExponent(int exponent_field) {
     return (((exponent_field - 16383) * 19728) >> 16) + 1;
 }
 
-// The integer nearest to x, ties to even, for x with a 64-bit significand and
-// a value below 2^64.
+// The integer nearest to x = significand * 2^(binary_exponent - 63), ties to
+// even, for x below 2^64.
 constexpr std::uint64_t RoundToInteger(std::uint64_t significand, int binary_exponent) {
     if (binary_exponent >= 63) return significand;  // already an integer
-    if (binary_exponent < -1) return 0;              // below 0.5
-    const int drop = 63 - binary_exponent;           // 1..64 fraction bits
-    const std::uint64_t whole = drop == 64 ? 0 : significand >> drop;
-    const std::uint64_t half = std::uint64_t{1} << (drop - 1);
-    const std::uint64_t rest = significand & ((half << 1) - 1);  // wraps to all ones at 64
-    return whole + (rest > half || (rest == half && (whole & 1)));
+    if (binary_exponent < 0) {                       // below 1
+        return binary_exponent == -1 && significand > (std::uint64_t{1} << 63);
+    }
+    const int drop = 63 - binary_exponent;  // 1..63 fraction bits
+    const std::uint64_t whole = significand >> drop;
+    const std::uint64_t fraction = significand << (64 - drop);  // left-aligned: half is 2^63
+    // Above one half rounds up; exactly one half only when that makes it even.
+    return whole + ((fraction | (whole & 1)) > (std::uint64_t{1} << 63));
 }
 
 // Step 4: brings X to 18 digits. X / 10 rounds like an extended division
@@ -63,18 +67,46 @@ constexpr EighteenDigits NormaliseToEighteen(std::uint64_t x, int exponent) {
 
 // Step 5: the first 15 digits, rounded up by a 16th digit of 5 or more.
 constexpr FifteenDigits CutToFifteen(EighteenDigits x) {
-    std::uint64_t n = x.digits / 1000;
-    const bool round_up = x.digits - n * 1000 >= 500;  // d16 >= 5
+    // Adding 500 carries into the thousands exactly when d16 >= 5.
+    std::uint64_t n = (x.digits + 500) / 1000;
     int exponent = x.exponent;
-    if (round_up && ++n == kTenTo15) {
+    if (n == kTenTo15) {
         n = kTenTo14;
         ++exponent;
     }
     return {n, exponent};
 }
 
+// Steps 2 and 3 on the x87 itself, under 64-bit precision and round to nearest.
+std::uint64_t ScaleAndRoundOnX87(NormalMagnitude v, int n);
+
 // Steps 1 to 4 for a normal magnitude, bit-exact to the x87 sequence under
 // 64-bit precision and round to nearest.
-EighteenDigits ApproximateEighteenDigits(NormalMagnitude v);
+//
+// The scaling emulates each extended rounding exactly in integers, touching
+// neither the control word nor a status flag. All factors of one scaling lie
+// on the same side of 1, so the steps move monotonically from |v| to x and
+// only the last one could leave the normal range; where it would, the x87
+// decides (it never does for a normal v).
+[[gnu::always_inline]] inline EighteenDigits ApproximateEighteenDigits(NormalMagnitude v) {
+    namespace tables = soft::detail;
+    const int e = EstimateDecimalExponent(v.exponent_field);
+    const int n = 18 - e;
+    const unsigned m = n < 0 ? static_cast<unsigned>(-n) : static_cast<unsigned>(n);
+    const unsigned small = m % 32, middle = (m / 32) % 16, large = m / 512;
+    soft::Extended x{v.significand, v.exponent_field - soft::kExponentOffset};
+    if (n > 0) {
+        if (small != 0) x = soft::Multiply(x, tables::kSmall.entry[small]);
+        if (middle != 0) x = soft::Multiply(x, tables::kMiddle.entry[middle]);
+        if (large != 0) x = soft::Multiply(x, tables::kLarge.entry[large]);
+    } else if (n < 0) {
+        if (small != 0) x = soft::Divide(x, tables::kSmall.entry[small]);
+        if (middle != 0) x = soft::Divide(x, tables::kMiddle.entry[middle]);
+        if (large != 0) x = soft::Divide(x, tables::kLarge.entry[large]);
+    }
+    const std::uint64_t rounded = soft::IsNormal(x) ? RoundToInteger(x.significand, x.exponent + 63)
+                                                    : ScaleAndRoundOnX87(v, n);
+    return NormaliseToEighteen(rounded, e);
+}
 
 }  // namespace calc::format_detail
