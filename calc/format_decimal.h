@@ -67,14 +67,16 @@ constexpr EighteenDigits NormaliseToEighteen(std::uint64_t x, int exponent) {
 
 // Step 5: the first 15 digits, rounded up by a 16th digit of 5 or more.
 constexpr FifteenDigits CutToFifteen(EighteenDigits x) {
-    // Adding 500 carries into the thousands exactly when d16 >= 5.
-    std::uint64_t n = (x.digits + 500) / 1000;
+    // Adding 500 carries into the thousands exactly when d16 >= 5; when that
+    // carry makes 16 digits of nines into 10^15, the result is 10^14 with
+    // the next exponent.
+    std::uint64_t rounded = x.digits + 500;
     int exponent = x.exponent;
-    if (n == kTenTo15) {
-        n = kTenTo14;
+    if (rounded >= kTenTo18) {
+        rounded = kTenTo17;
         ++exponent;
     }
-    return {n, exponent};
+    return {rounded / 1000, exponent};
 }
 
 // Steps 2 and 3 on the x87 itself, under 64-bit precision and round to nearest.
