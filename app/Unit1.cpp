@@ -1,3 +1,128 @@
 #include "app/Unit1.h"
 
-TForm1::TForm1() { setWindowTitle(QStringLiteral("Калькулятор(Простой)")); }
+#include <array>
+#include <string>
+#include <variant>
+
+#include "ui/button.h"
+#include "ui/edit.h"
+#include "ui/group_box.h"
+#include "ui/label.h"
+#include "ui/layout_data.h"
+
+
+namespace {
+
+using ui::TColor;
+using ui::TControlClass;
+using ui::TFontStyle;
+
+using TField = std::variant<ui::TLabel* TForm1::*, ui::TGroupBox* TForm1::*, ui::TEdit* TForm1::*,
+                            ui::TButton* TForm1::*>;
+using THandler = void (TForm1::*)(QObject*);
+
+struct TControlRow {
+    ui::TControlData data;
+    TField field;
+    THandler on_click;
+};
+
+constexpr ui::TFormData kForm{
+    .caption = "Калькулятор(Простой)",
+    .left = 192, .top = 124, .width = 231, .height = 290,
+    .color = TColor::clBtnFace,
+    .font = {-11, TFontStyle::None, TColor::clWindowText},
+    .pixels_per_inch = 96,
+    .text_height = 13,
+};
+
+constexpr ui::TFontData kLabelFont{-11, TFontStyle::fsBold, TColor::clWindowText};
+constexpr ui::TFontData kEditFont{-19, TFontStyle::None, TColor::clWindowText};
+constexpr ui::TFontData kButtonFont{-19, TFontStyle::fsBold, TColor::clRed};
+constexpr ui::TFontData kParentFont{};
+constexpr bool kOwnFont = false;
+constexpr bool kFormFont = true;
+constexpr int kNone = ui::kNoTabOrder;
+
+// The controls in stacking order, as the window is built from them.
+// name, class, left, top, width, height, caption, font, tab order, accessible name | field, event
+constexpr TControlRow kControls[] = {
+    {{"Label1", TControlClass::TLabel, 8, 16, 142, 13, "Введите первое число :", kOwnFont, kLabelFont, kNone, ""},
+     &TForm1::Label1, nullptr},
+    {{"Label2", TControlClass::TLabel, 8, 56, 141, 13, "Введите второе число :", kOwnFont, kLabelFont, kNone, ""},
+     &TForm1::Label2, nullptr},
+    {{"Label3", TControlClass::TLabel, 32, 168, 155, 37, "Результат", kOwnFont,
+      {-32, TFontStyle::fsBold, TColor::clWindowText}, kNone, ""},
+     &TForm1::Label3, nullptr},
+    {{"GroupBox1", TControlClass::TGroupBox, 8, 88, 201, 73, "Функции", kFormFont, kParentFont, 3, "Функции"},
+     &TForm1::GroupBox1, nullptr},
+    {{"Edit1", TControlClass::TEdit, 8, 8, 201, 32, "", kOwnFont, kEditFont, 0, "Введите первое число :"},
+     &TForm1::Edit1, nullptr},
+    {{"Button1", TControlClass::TButton, 16, 112, 41, 33, "+", kOwnFont, kButtonFont, 1, "Сложить"},
+     &TForm1::Button1, &TForm1::Button1Click},
+    {{"Edit2", TControlClass::TEdit, 8, 48, 201, 32, "", kOwnFont, kEditFont, 2, "Введите второе число :"},
+     &TForm1::Edit2, nullptr},
+    {{"Button2", TControlClass::TButton, 64, 112, 41, 33, "-", kOwnFont, kButtonFont, 4, "Вычесть"},
+     &TForm1::Button2, &TForm1::Button2Click},
+    {{"Button3", TControlClass::TButton, 112, 112, 41, 33, "*", kOwnFont, kButtonFont, 5, "Умножить"},
+     &TForm1::Button3, &TForm1::Button3Click},
+    {{"Button4", TControlClass::TButton, 160, 112, 41, 33, "/", kOwnFont, kButtonFont, 6, "Разделить"},
+     &TForm1::Button4, &TForm1::Button4Click},
+    {{"Edit3", TControlClass::TEdit, 32, 208, 153, 32, "", kOwnFont, kEditFont, 7, "Результат"},
+     &TForm1::Edit3, nullptr},
+};
+
+// Each row's class is the class of its field.
+constexpr bool ClassesMatchFields() {
+    for (const TControlRow& row : kControls)
+        if (std::size_t(row.data.control_class) != row.field.index()) return false;
+    return true;
+}
+static_assert(ClassesMatchFields());
+static_assert(std::size_t(TControlClass::TLabel) == 0 && std::size_t(TControlClass::TButton) == 3);
+
+constexpr auto kControlData = [] {
+    std::array<ui::TControlData, std::size(kControls)> data{};
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = kControls[i].data;
+    return data;
+}();
+
+// The operation's view of the three boxes: UTF-8 bytes of their Unicode texts.
+class TEditBoxes final : public calc::OperandBoxes {
+public:
+    explicit TEditBoxes(std::array<ui::TEdit*, 3> boxes) : boxes_(boxes) {}
+    std::string Text(int box) const override { return boxes_.at(std::size_t(box - 1))->text().toStdString(); }
+    void SetText(int box, const std::string& text) override {
+        boxes_.at(std::size_t(box - 1))->setText(QString::fromStdString(text));
+    }
+
+private:
+    std::array<ui::TEdit*, 3> boxes_;
+};
+
+}  // namespace
+
+const ui::TFormData& Form1Layout() { return kForm; }
+std::span<const ui::TControlData> Form1Controls() { return kControlData; }
+
+TForm1::TForm1() {
+    const std::vector<QObject*> built = BuildFromLayout(kForm, kControlData);
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        std::visit([&](auto field) { this->*field = static_cast<std::remove_reference_t<decltype(this->*field)>>(built[i]); },
+                   kControls[i].field);
+        if (const THandler handler = kControls[i].on_click) {
+            auto* button = static_cast<ui::TButton*>(built[i]);
+            connect(button, &QPushButton::clicked, this, [this, handler, button] { (this->*handler)(button); });
+        }
+    }
+}
+
+void TForm1::RunOperation(calc::Operation operation) {
+    TEditBoxes boxes({Edit1, Edit2, Edit3});
+    calc::RunOperation(operation, boxes);
+}
+
+void TForm1::Button1Click(QObject*) { RunOperation(calc::Operation::Add); }
+void TForm1::Button2Click(QObject*) { RunOperation(calc::Operation::Subtract); }
+void TForm1::Button3Click(QObject*) { RunOperation(calc::Operation::Multiply); }
+void TForm1::Button4Click(QObject*) { RunOperation(calc::Operation::Divide); }

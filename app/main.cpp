@@ -1,10 +1,14 @@
-#include <QApplication>
-
+// The program: start-up, the main window, the event loop, the end.
 #include "app/Unit1.h"
+#include "ui/application.h"
+#include "ui/startup.h"
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    TForm1 form;
-    form.show();
-    return app.exec();
+TForm1* Form1 = nullptr;
+
+int main() {
+    ui::StartProcess();
+    Application->Initialize();
+    Application->CreateMainWindow(Form1);
+    Application->RunEventLoop();
+    Application->EndProgram();
 }

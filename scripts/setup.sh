@@ -5,8 +5,9 @@
 SIMPLECALC_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  fonts-liberation
+  fonts-liberation fonts-dejavu-extra
   xvfb xauth x11-apps
+  libxcb-damage0-dev
 )
 # Packages the tests, benchmark and fuzzers need on top.
 SIMPLECALC_TEST_PACKAGES=(
@@ -14,6 +15,8 @@ SIMPLECALC_TEST_PACKAGES=(
   clang libclang-rt-14-dev
   locales
   x11-utils xdotool openbox at-spi2-core
+  qt6-gtk-platformtheme
+  wmctrl imagemagick file desktop-file-utils
 )
 
 as_root() {
@@ -32,15 +35,33 @@ install_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# locale_loads DIR NAME: whether the C library can load locale NAME from DIR
+# (`locale` complains on stderr, not by its exit code, when it cannot).
+locale_loads() {
+  [ -z "$(LOCPATH=$1 LC_ALL=$2 locale decimal_point 2>&1 >/dev/null)" ]
+}
+
 # generate_locales DIR: the few locales the tests switch to, compiled into DIR
-# (used through LOCPATH, so nothing is installed system-wide).
+# (used through LOCPATH, so nothing is installed system-wide). The sources come
+# from Debian's `locales` package. A locale is built in a scratch folder and
+# moved into place only once it loads, so an interrupted or stale build (from
+# another C library version) is built again next time.
 generate_locales() {
-  local dir=$1 spec name
+  local dir=$1 spec name scratch log
   mkdir -p "$dir"
   for spec in ru_RU:UTF-8 de_DE:UTF-8 ps_AF:UTF-8 en_US:UTF-8 ru_RU:CP1251; do
     name="${spec%%:*}.${spec##*:}"
-    [ -d "$dir/$name" ] && continue
-    localedef --no-archive -i "${spec%%:*}" -f "${spec##*:}" "$dir/$name" 2>/dev/null ||
-      [ -d "$dir/$name" ] || { echo "cannot generate locale $name" >&2; return 1; }
+    locale_loads "$dir" "$name" && continue
+    rm -rf "${dir:?}/$name"
+    scratch=$(mktemp -d "$dir/.build.XXXXXX")
+    # localedef exits non-zero on mere warnings, so judge by the result.
+    log=$(localedef --no-archive -i "${spec%%:*}" -f "${spec##*:}" "$scratch/$name" 2>&1) || true
+    mv "$scratch/$name" "$dir/$name" 2>/dev/null || true
+    rm -rf "$scratch"
+    if ! locale_loads "$dir" "$name"; then
+      echo "cannot generate locale $name (is Debian's 'locales' package installed?)" >&2
+      [ -n "$log" ] && echo "$log" >&2
+      return 1
+    fi
   done
 }

@@ -1,14 +1,60 @@
-// TForm: a top-level window of the program.
+// TForm: a top-level window of the program, built from its layout data, with
+// a scrolling client area in clBtnFace on which its labels are drawn and its
+// windowed controls stand.
 #pragma once
 
 #include <QWidget>
+#include <span>
+#include <vector>
+
+#include "ui/layout_data.h"
+
+class QScrollArea;
 
 namespace ui {
+
+class TLabel;
+class TClientSurface;
 
 class TForm : public QWidget {
     Q_OBJECT
 public:
     explicit TForm(QWidget* parent = nullptr);
+    ~TForm() override;
+
+    // The windowed controls in tab order; tab_stop false for those that Tab
+    // skips (they can still take the focus).
+    struct TabEntry {
+        QWidget* control;
+        bool tab_stop;
+    };
+    const std::vector<TabEntry>& TabOrderList() const { return tab_order_; }
+
+    // The client area: its scroll bars and the surface the controls stand on.
+    QScrollArea* ClientArea() const { return client_area_; }
+    QWidget* ClientSurface() const;
+    // Largest right and bottom edges of the visible controls, labels included.
+    QSize ControlsExtent() const;
+
+protected:
+    // Builds the window and its controls from the layout; returns the controls
+    // in the order of `controls` (TLabel, TGroupBox, TEdit or TButton objects).
+    std::vector<QObject*> BuildFromLayout(const TFormData& form, std::span<const TControlData> controls);
+
+    bool event(QEvent* event) override;
+
+private:
+    QObject* CreateControl(const TControlData& data);
+    void ScaleToScreen(const TFormData& form, std::span<const TControlData> controls,
+                       const std::vector<QObject*>& built);
+    void PlaceWindow();
+    void ScrollInView(QWidget* control);
+
+    QScrollArea* client_area_;
+    TClientSurface* surface_;
+    std::vector<TabEntry> tab_order_;
+    QRect outer_rect_;
+    bool outer_size_pending_ = false;
 };
 
 }  // namespace ui

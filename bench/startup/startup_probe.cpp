@@ -1,0 +1,217 @@
+// Starts a program on the current X display and reports when its window has
+// been painted and how much memory the program holds then.
+//
+//   startup_probe [--quiet-ms N] [--timeout-ms N] [--screenshot FILE.png]
+//                 -- program [args...]
+//
+// Prints one line: "painted_ms=<t> first_damage_ms=<t> rss_kib=<n>", times
+// from the fork. Painting is seen through the DAMAGE extension on every
+// top-level window the program creates (damage on a window includes its
+// child windows): "painted" is the last damage before the window stays
+// unchanged for the quiet time, so it covers the whole first frame, however
+// many requests the program draws it with. The window manager's own windows
+// (its frames) are told apart by their resource-id base and ignored.
+// With --screenshot the program's largest window is saved as a PNG once painted.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "png_writer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+long ResidentKib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+template <class Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+// The resource-id base of the client that made the window manager's check
+// window, or 0 when no manager runs.
+uint32_t WindowManagerBase(xcb_connection_t* x, xcb_window_t root, uint32_t id_mask) {
+    const char name[] = "_NET_SUPPORTING_WM_CHECK";
+    ReplyPtr<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(x, xcb_intern_atom(x, 1, sizeof name - 1, name), nullptr),
+        &std::free);
+    if (!atom || atom->atom == XCB_ATOM_NONE) return 0;
+    ReplyPtr<xcb_get_property_reply_t> property(
+        xcb_get_property_reply(
+            x, xcb_get_property(x, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
+        &std::free);
+    if (!property || xcb_get_property_value_length(property.get()) < 4) return 0;
+    const auto check = *static_cast<const xcb_window_t*>(xcb_get_property_value(property.get()));
+    return check & ~id_mask;
+}
+
+// Saves the contents of the largest viewable window among `windows`.
+bool SaveLargestWindow(xcb_connection_t* x, const std::vector<xcb_window_t>& windows,
+                       const char* path) {
+    xcb_window_t best = XCB_NONE;
+    uint32_t best_area = 0;
+    uint16_t width = 0, height = 0;
+    for (xcb_window_t window : windows) {
+        ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr),
+            &std::free);
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
+        ReplyPtr<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr), &std::free);
+        if (!geometry || geometry->depth < 24) continue;
+        const uint32_t area = uint32_t{geometry->width} * geometry->height;
+        if (area > best_area) {
+            best = window, best_area = area;
+            width = geometry->width, height = geometry->height;
+        }
+    }
+    if (best == XCB_NONE) return false;
+    ReplyPtr<xcb_get_image_reply_t> image(
+        xcb_get_image_reply(x,
+                            xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, best, 0, 0, width, height,
+                                          ~0u),
+                            nullptr),
+        &std::free);
+    // 24-bit depth comes as 32-bit pixels, blue in the lowest byte (little-endian server).
+    if (!image || xcb_get_image_data_length(image.get()) < int(4 * best_area)) return false;
+    const uint8_t* pixels = xcb_get_image_data(image.get());
+    std::vector<uint8_t> rgb(std::size_t{3} * best_area);
+    for (uint32_t i = 0; i < best_area; ++i) {
+        rgb[3 * i] = pixels[4 * i + 2];
+        rgb[3 * i + 1] = pixels[4 * i + 1];
+        rgb[3 * i + 2] = pixels[4 * i];
+    }
+    return WritePng(path, width, height, rgb);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double quiet_ms = 300, timeout_ms = 10000;
+    const char* screenshot = nullptr;
+    int arg = 1;
+    for (; arg < argc && std::strcmp(argv[arg], "--") != 0; ++arg) {
+        if (arg + 1 < argc && std::strcmp(argv[arg], "--quiet-ms") == 0) quiet_ms = std::atof(argv[++arg]);
+        else if (arg + 1 < argc && std::strcmp(argv[arg], "--timeout-ms") == 0) timeout_ms = std::atof(argv[++arg]);
+        else if (arg + 1 < argc && std::strcmp(argv[arg], "--screenshot") == 0) screenshot = argv[++arg];
+    }
+    if (arg + 1 >= argc) {
+        std::fprintf(stderr, "usage: %s [--quiet-ms N] [--timeout-ms N] [--screenshot FILE] -- program [args...]\n", argv[0]);
+        return 2;
+    }
+    char** command = argv + arg + 1;
+
+    int screen_number = 0;
+    xcb_connection_t* x = xcb_connect(nullptr, &screen_number);
+    if (xcb_connection_has_error(x)) {
+        std::fprintf(stderr, "startup_probe: cannot open the display\n");
+        return 2;
+    }
+    const xcb_setup_t* setup = xcb_get_setup(x);
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+    for (int i = 0; i < screen_number; ++i) xcb_screen_next(&screens);
+    const xcb_window_t root = screens.data->root;
+
+    const xcb_query_extension_reply_t* damage_ext = xcb_get_extension_data(x, &xcb_damage_id);
+    if (!damage_ext || !damage_ext->present) {
+        std::fprintf(stderr, "startup_probe: the X server has no DAMAGE extension\n");
+        return 2;
+    }
+    std::free(xcb_damage_query_version_reply(x, xcb_damage_query_version(x, 1, 1), nullptr));
+    const uint32_t id_mask = setup->resource_id_mask;
+    const uint32_t own_base = setup->resource_id_base & ~id_mask;
+    const uint32_t wm_base = WindowManagerBase(x, root, id_mask);
+
+    const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &events);
+    xcb_flush(x);
+
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp(command[0], command);
+        std::perror(command[0]);
+        _exit(127);
+    }
+
+    std::vector<xcb_window_t> windows;
+    double first_damage = -1, last_damage = -1;
+    long rss_kib = -1;
+    bool exited = false, screenshot_failed = false;
+    for (;;) {
+        const double now = MsSince(start);
+        if (now > timeout_ms) break;
+        if (last_damage >= 0 && now - last_damage >= quiet_ms) {
+            rss_kib = ResidentKib(pid);
+            if (screenshot != nullptr && !SaveLargestWindow(x, windows, screenshot)) {
+                std::fprintf(stderr, "startup_probe: cannot save %s\n", screenshot);
+                screenshot_failed = true;
+            }
+            break;
+        }
+        const double wait = last_damage >= 0 ? last_damage + quiet_ms - now : timeout_ms - now;
+        pollfd fd{xcb_get_file_descriptor(x), POLLIN, 0};
+        poll(&fd, 1, static_cast<int>(wait) + 1);
+        while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
+            const uint8_t type = event->response_type & 0x7f;
+            if (type == XCB_CREATE_NOTIFY) {
+                auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
+                const uint32_t base = created->window & ~id_mask;
+                if (created->parent == root && base != wm_base && base != own_base) {
+                    const xcb_damage_damage_t damage = xcb_generate_id(x);
+                    xcb_damage_create(x, damage, created->window,
+                                      XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                    windows.push_back(created->window);
+                }
+            } else if (type == damage_ext->first_event + XCB_DAMAGE_NOTIFY) {
+                auto* notify = reinterpret_cast<xcb_damage_notify_event_t*>(event);
+                last_damage = MsSince(start);
+                if (first_damage < 0) first_damage = last_damage;
+                // Re-arm: the next drawing reports again.
+                xcb_damage_subtract(x, notify->damage, XCB_NONE, XCB_NONE);
+            }
+            std::free(event);
+        }
+        xcb_flush(x);
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            exited = true;
+            break;
+        }
+    }
+
+    if (!exited) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    xcb_disconnect(x);
+    if (rss_kib < 0) {
+        std::fprintf(stderr, "startup_probe: %s %s\n", command[0],
+                     exited ? "ended before its window was painted" : "painted nothing in time");
+        return 1;
+    }
+    if (screenshot_failed) return 1;
+    std::printf("painted_ms=%.1f first_damage_ms=%.1f rss_kib=%ld\n", last_damage, first_damage,
+                rss_kib);
+    return 0;
+}

@@ -1,0 +1,42 @@
+// Automatic sizes: a label takes its caption's one-line extent ("&" marks an
+// accelerator, tabs expanded), an edit box its font's line height + 8.
+#include <QFontMetrics>
+
+#include "tests/app/window_fixture.h"
+#include "ui/classic_look.h"
+
+namespace {
+
+TEST(CaptionExtent, AmpersandMarksAnAcceleratorAndTabsExpand) {
+    const QFont font = ui::MakeFont(-11, ui::TFontStyle::fsBold);
+    const int plain = ui::CaptionExtent(font, QStringLiteral("Ok")).width();
+    EXPECT_EQ(ui::CaptionExtent(font, QStringLiteral("&Ok")).width(), plain);
+    EXPECT_GT(ui::CaptionExtent(font, QStringLiteral("&&Ok")).width(), plain);  // a literal "&"
+    EXPECT_GE(ui::CaptionExtent(font, QStringLiteral("O\tk")).width(), plain + QFontMetrics(font).horizontalAdvance(' '));
+    EXPECT_EQ(ui::CaptionExtent(font, QStringLiteral("O\nk")).height(), QFontMetrics(font).height());  // one line
+}
+
+TEST_F(WindowTest, LabelFollowsItsCaptionAndFontWithItsLeftEdgeInPlace) {
+    ui::TLabel* label = Form().Label3;
+    const QPoint corner = label->BoundsRect().topLeft();
+    label->SetCaption(QStringLiteral("Итог"));
+    EXPECT_EQ(label->BoundsRect(), QRect(corner, ui::CaptionExtent(label->Font(), QStringLiteral("Итог"))));
+    const QFont small = ui::MakeFont(-11, ui::TFontStyle::None);
+    label->SetFont(small, Qt::black);
+    EXPECT_EQ(label->BoundsRect(), QRect(corner, ui::CaptionExtent(small, QStringLiteral("Итог"))));
+    EXPECT_EQ(label->BoundsRect().height(), 13);
+}
+
+TEST_F(WindowTest, EditBoxHeightFollowsItsFont) {
+    ui::TEdit* edit = Form().Edit3;
+    const QRect before = edit->geometry();
+    for (int height : {-11, -32, -19}) {
+        edit->SetFont(ui::MakeFont(height, ui::TFontStyle::None), Qt::black);
+        EXPECT_EQ(edit->height(), QFontMetrics(edit->font()).height() + 8) << height;
+        EXPECT_EQ(edit->pos(), before.topLeft());
+        EXPECT_EQ(edit->width(), before.width());
+    }
+    EXPECT_EQ(edit->height(), 30);  // 22 + 8 at 19 pixels
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+// RunOperation as one button press: the handler steps, the faults read from
+// the status word, and the x87 state it leaves behind.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "calc/calc.h"
+#include "calc/fpu.h"
+#include "tests/support/reference_cases.h"
+
+namespace {
+
+using calc::Operation;
+namespace fpu = calc::fpu;
+
+// Three edit boxes that record every read and write, in order.
+class FakeBoxes : public calc::OperandBoxes {
+public:
+    FakeBoxes(std::string edit1, std::string edit2, std::string edit3 = "previous")
+        : text_{"", std::move(edit1), std::move(edit2), std::move(edit3)} {}
+
+    std::string Text(int box) const override {
+        log_.push_back("read " + std::to_string(box));
+        return text_.at(box);
+    }
+    void SetText(int box, const std::string& text) override {
+        log_.push_back("write " + std::to_string(box));
+        text_.at(box) = text;
+    }
+
+    const std::string& Shown(int box) const { return text_.at(box); }
+    const std::vector<std::string>& Log() const { return log_; }
+    int Count(const std::string& entry) const {
+        int n = 0;
+        for (const std::string& e : log_) n += e == entry;
+        return n;
+    }
+
+private:
+    std::array<std::string, 4> text_;
+    mutable std::vector<std::string> log_;
+};
+
+// What one press shows: the new Edit3 text, a failure, or nothing at all.
+struct Outcome {
+    enum Kind { kNothing, kText, kFailure } kind;
+    std::string text;        // Edit3 for kText
+    std::string class_name;  // for kFailure
+    std::string message;     // for kFailure
+};
+
+Outcome Press(Operation op, FakeBoxes& boxes) {
+    const std::string before = boxes.Shown(3);
+    try {
+        calc::RunOperation(op, boxes);
+    } catch (const calc::Exception& e) {
+        return {Outcome::kFailure, "", e.ClassName(), e.Message()};
+    }
+    if (boxes.Count("write 3") == 0) return {Outcome::kNothing, "", "", ""};
+    return {Outcome::kText, boxes.Shown(3), "", ""};
+}
+
+const char* Name(Operation op) {
+    constexpr const char* kNames[] = {"+", "-", "*", "/"};
+    return kNames[static_cast<int>(op)];
+}
+
+std::uint16_t PendingFlags() { return fpu::StatusWord() & fpu::kClearableFlags; }
+
+// What every press must respect, whatever it shows: Edit3 never read,
+// Edit1/Edit2 never written, Edit3 written at most once and only on success.
+void ExpectBoxDiscipline(const FakeBoxes& boxes, const Outcome& got, const std::string& context) {
+    EXPECT_EQ(boxes.Count("read 3"), 0) << context;
+    EXPECT_EQ(boxes.Count("write 1"), 0) << context;
+    EXPECT_EQ(boxes.Count("write 2"), 0) << context;
+    EXPECT_EQ(boxes.Count("write 3"), got.kind == Outcome::kText ? 1 : 0) << context;
+    if (got.kind != Outcome::kText) {
+        EXPECT_EQ(boxes.Shown(3), "previous") << context;
+    }
+    if (!boxes.Log().empty()) {
+        EXPECT_EQ(boxes.Log().front(), "read 1") << context;
+    }
+}
+
+// After any press the next one starts clean: 2 + 2 gives 4, and no flag is
+// left pending either way.
+void ExpectCleanAfterwards(const std::string& context) {
+    EXPECT_EQ(PendingFlags(), 0) << context;
+    FakeBoxes boxes("2", "2");
+    EXPECT_EQ(Press(Operation::Add, boxes).text, "4") << context;
+    EXPECT_EQ(PendingFlags(), 0) << context;
+}
+
+class RunOperationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_separator_ = calc::DecimalSeparator();
+        calc::SetDecimalSeparator('.');
+        // Other tests may leave flags behind; a press that does nothing keeps them.
+        fpu::ClearFlags();
+    }
+    void TearDown() override { calc::SetDecimalSeparator(saved_separator_); }
+
+private:
+    char saved_separator_ = '.';
+};
+
+constexpr Operation kAll[] = {Operation::Add, Operation::Subtract, Operation::Multiply,
+                              Operation::Divide};
+
+struct Case {
+    Operation op;
+    const char* edit1;
+    const char* edit2;
+    Outcome want;
+};
+
+const Outcome kNothing{Outcome::kNothing, "", "", ""};
+Outcome Shows(const char* text) { return {Outcome::kText, text, "", ""}; }
+Outcome Fails(const char* class_name, const char* message) {
+    return {Outcome::kFailure, "", class_name, message};
+}
+Outcome NotANumber(const std::string& text) {
+    return Fails("EConvertError", ("'" + text + "' is not a valid floating point value").c_str());
+}
+const Outcome kZeroDivide = Fails("EZeroDivide", "Floating point division by zero");
+const Outcome kInvalid = Fails("EInvalidOp", "Invalid floating point operation");
+const Outcome kOverflow = Fails("EOverflow", "Floating point overflow");
+
+void Check(const Case& c) {
+    const std::string context = std::string("'") + c.edit1 + "' " + Name(c.op) + " '" + c.edit2 + "'";
+    FakeBoxes boxes(c.edit1, c.edit2);
+    const Outcome got = Press(c.op, boxes);
+    EXPECT_EQ(got.kind, c.want.kind) << context;
+    EXPECT_EQ(got.text, c.want.text) << context;
+    EXPECT_EQ(got.class_name, c.want.class_name) << context;
+    EXPECT_EQ(got.message, c.want.message) << context;
+    ExpectBoxDiscipline(boxes, got, context);
+    ExpectCleanAfterwards(context);
+}
+
+TEST_F(RunOperationTest, EmptyBoxesAndBadTextsOnEveryButton) {
+    for (Operation op : kAll) {
+        const Case cases[] = {
+            // Only the empty text stops the press, before any conversion.
+            {op, "", "5", kNothing},
+            {op, "5", "", kNothing},
+            {op, "", "", kNothing},
+            {op, "", "xyz", kNothing},
+            {op, "abc", "", kNothing},
+            // Edit1 is converted first and its failure ends the press.
+            {op, "abc", "xyz", NotANumber("abc")},
+            {op, "1", "xyz", NotANumber("xyz")},
+            {op, "   ", "1", NotANumber("   ")},
+            {op, "1", " ", NotANumber(" ")},
+        };
+        for (const Case& c : cases) Check(c);
+    }
+}
+
+TEST_F(RunOperationTest, ResultsAndFaults) {
+    const Case cases[] = {
+        {Operation::Subtract, "7", "10", Shows("-3")},
+        {Operation::Divide, "1", "4", Shows("0.25")},
+        {Operation::Add, "0.1", "0.2", Shows("0.3")},
+        {Operation::Divide, "1", "3", Shows("0.333333333333333")},
+        {Operation::Multiply, "1.5", "-2", Shows("-3")},
+        {Operation::Divide, "5", "0", kZeroDivide},
+        {Operation::Divide, "5", "-0", kZeroDivide},
+        {Operation::Divide, "-1e-4000", "0", kZeroDivide},
+        {Operation::Divide, "0", "0", kInvalid},
+        {Operation::Divide, "-0", "0", kInvalid},
+        {Operation::Multiply, "1e4000", "1e4000", kOverflow},
+        {Operation::Divide, "1e4000", "1e-4000", kOverflow},
+        {Operation::Add, "1.1e4932", "1.1e4932", kOverflow},
+        {Operation::Subtract, "-1.1e4932", "1.1e4932", kOverflow},
+        // Underflow to a subnormal or zero is no failure.
+        {Operation::Multiply, "1e-4000", "1e-4000", Shows("0")},
+        {Operation::Divide, "1e-4000", "1e1000", Shows("0")},
+        // 0 * big, and 0 / x, raise no fault.
+        {Operation::Multiply, "0", "1e4000", Shows("0")},
+        {Operation::Divide, "0", "5", Shows("0")},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST_F(RunOperationTest, StaleFlagsOfTheCallerAreNoFailure) {
+    // A flag raised before the press (here by an overflow of the caller's own)
+    // must not be taken for a fault of the operation.
+    volatile long double big = 1e4000L;
+    volatile long double product = big * big;
+    (void)product;
+    ASSERT_NE(PendingFlags(), 0);
+    FakeBoxes boxes("2", "3");
+    EXPECT_EQ(Press(Operation::Multiply, boxes).text, "6");
+    EXPECT_EQ(PendingFlags(), 0);
+}
+
+TEST_F(RunOperationTest, TextTypedIntoTheResultBoxIsReplaced) {
+    FakeBoxes boxes("1", "2", "typed by the user");
+    EXPECT_EQ(Press(Operation::Add, boxes).text, "3");
+    EXPECT_EQ(boxes.Count("read 3"), 0);
+}
+
+TEST_F(RunOperationTest, OperandsComeFromEdit1ThenEdit2) {
+    const Case cases[] = {
+        {Operation::Subtract, "10", "7", Shows("3")},
+        {Operation::Subtract, "7", "10", Shows("-3")},
+        {Operation::Divide, "4", "1", Shows("4")},
+        {Operation::Divide, "1", "4", Shows("0.25")},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+// The operation runs at 64-bit precision, rounding to nearest, whatever word
+// the caller has, and the caller's word is back afterwards on both paths.
+TEST_F(RunOperationTest, CallersControlWordIsKeptAndNotUsed) {
+    const std::uint16_t saved = fpu::ControlWord();
+    constexpr std::uint16_t kCallerWords[] = {
+        0x037F,  // the arithmetic environment itself
+        0x0C7F,  // 24-bit precision, round toward zero
+        0x027F,  // 53-bit precision
+        0x077F,  // round down
+        0x137F,  // the same in effect as 0x037F
+    };
+    const Case cases[] = {
+        // 2^24 + 1 needs 25 bits; 2^53 + 1 needs 54 to be read.
+        {Operation::Add, "16777216", "1", Shows("16777217")},
+        {Operation::Subtract, "9007199254740993", "9007199254740992", Shows("1")},
+        {Operation::Divide, "-2", "3", Shows("-0.666666666666667")},
+        {Operation::Divide, "5", "0", kZeroDivide},
+        {Operation::Multiply, "1e4000", "1e4000", kOverflow},
+        {Operation::Add, "x", "1", NotANumber("x")},
+    };
+    for (std::uint16_t word : kCallerWords) {
+        for (const Case& c : cases) {
+            FakeBoxes boxes(c.edit1, c.edit2);
+            fpu::LoadControlWord(word);
+            const Outcome got = Press(c.op, boxes);
+            const std::uint16_t after = fpu::ControlWord();
+            fpu::LoadControlWord(saved);
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(word));
+            const std::string context = std::string("caller word ") + hex + ", " + c.edit1 +
+                                        " " + Name(c.op) + " " + c.edit2;
+            EXPECT_EQ(after, word) << context;
+            EXPECT_EQ(got.text, c.want.text) << context;
+            EXPECT_EQ(got.class_name, c.want.class_name) << context;
+            EXPECT_EQ(PendingFlags(), 0) << context;
+        }
+    }
+}
+
+Operation OperationOf(const std::string& sign) {
+    if (sign == "+") return Operation::Add;
+    if (sign == "-") return Operation::Subtract;
+    if (sign == "*") return Operation::Multiply;
+    if (sign == "/") return Operation::Divide;
+    throw std::runtime_error("unknown operation " + sign);
+}
+
+// The independent model's cases: every line, under its own separator.
+TEST_F(RunOperationTest, ReferenceCases) {
+    const auto cases = test_support::ReadCases("operations.txt");
+    ASSERT_FALSE(cases.empty()) << "reference cases not found";
+    for (const auto& f : cases) {
+        ASSERT_GE(f.size(), 6u);
+        const char separator = test_support::DecodeHexByte(f[1]);
+        const Operation op = OperationOf(f[2]);
+        const std::string edit1 = test_support::DecodeHexText(f[3]);
+        const std::string edit2 = test_support::DecodeHexText(f[4]);
+        Outcome want = kNothing;
+        if (f[5] == "text") {
+            want = {Outcome::kText, test_support::DecodeHexText(f.at(6)), "", ""};
+        } else if (f[5] == "message") {
+            want = {Outcome::kFailure, "", f.at(6), test_support::DecodeHexText(f.at(7))};
+        } else {
+            ASSERT_EQ(f[5], "nothing");
+        }
+        calc::SetDecimalSeparator(separator);
+        FakeBoxes boxes(edit1, edit2);
+        const Outcome got = Press(op, boxes);
+        const std::string context = f[0] + " sep " + f[1] + ": " + f[3] + " " + f[2] + " " + f[4];
+        EXPECT_EQ(got.kind, want.kind) << context;
+        EXPECT_EQ(got.text, want.text) << context;
+        EXPECT_EQ(got.class_name, want.class_name) << context;
+        EXPECT_EQ(got.message, want.message) << context;
+        ExpectBoxDiscipline(boxes, got, context);
+        EXPECT_EQ(PendingFlags(), 0) << context;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// Tab, the arrow keys, Enter and Esc on the calculator window.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "form_fixture.h"
+
+namespace {
+
+using KeyboardTest = FormTest;
+
+TEST_F(KeyboardTest, TabVisitsTheTabStopsInACycleBothWays) {
+    const std::vector<QWidget*> forward = {form->Button1, form->Edit2,   form->Button2,
+                                           form->Button3, form->Button4, form->Edit3,
+                                           form->Edit1,   form->Button1};
+    ASSERT_EQ(Focus(), form->Edit1);
+    for (QWidget* expected : forward) {
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(Focus(), expected);
+    }
+    // Back from Button1: Edit1, then around the end of the list.
+    const std::vector<QWidget*> backward = {form->Edit1,   form->Edit3,   form->Button4,
+                                            form->Button3, form->Button2, form->Edit2,
+                                            form->Button1, form->Edit1};
+    for (QWidget* expected : backward) {
+        Press(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(Focus(), expected);
+    }
+    // The Backtab key code some keyboards send for Shift+Tab walks back as well.
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Focus(), form->Edit3);
+}
+
+TEST_F(KeyboardTest, ArrowKeysWalkEveryControlOutsideTheEditBoxes) {
+    struct Case {
+        QWidget* from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* to;
+    };
+    const Case cases[] = {
+        {form->Button2, Qt::Key_Left, Qt::NoModifier, form->GroupBox1},
+        {form->Button2, Qt::Key_Up, Qt::NoModifier, form->GroupBox1},
+        {form->GroupBox1, Qt::Key_Tab, Qt::NoModifier, form->Button2},
+        {form->GroupBox1, Qt::Key_Tab, Qt::ShiftModifier, form->Edit2},
+        {form->GroupBox1, Qt::Key_Right, Qt::NoModifier, form->Button2},
+        {form->GroupBox1, Qt::Key_Down, Qt::NoModifier, form->Button2},
+        {form->GroupBox1, Qt::Key_Left, Qt::NoModifier, form->Edit2},
+        {form->Button1, Qt::Key_Right, Qt::NoModifier, form->Edit2},
+        {form->Button1, Qt::Key_Down, Qt::NoModifier, form->Edit2},
+        {form->Button1, Qt::Key_Left, Qt::NoModifier, form->Edit1},
+        {form->Button1, Qt::Key_Up, Qt::NoModifier, form->Edit1},
+        {form->Button4, Qt::Key_Right, Qt::NoModifier, form->Edit3},
+        {form->Button4, Qt::Key_Down, Qt::NoModifier, form->Edit3},
+        {form->Button3, Qt::Key_Left, Qt::NoModifier, form->Button2},
+        // Shift and Ctrl do not change an arrow; Alt makes it do nothing.
+        {form->Button3, Qt::Key_Right, Qt::ShiftModifier, form->Button4},
+        {form->Button3, Qt::Key_Right, Qt::ControlModifier, form->Button4},
+        {form->Button3, Qt::Key_Right, Qt::AltModifier, form->Button3},
+        {form->Button3, Qt::Key_Tab, Qt::AltModifier, form->Button3},
+        {form->Button3, Qt::Key_Tab, Qt::ControlModifier, form->Button3},
+        {form->Edit2, Qt::Key_Tab, Qt::ControlModifier, form->Edit2},
+    };
+    form->Edit1->setText(QStringLiteral("12"));
+    form->Edit2->setText(QStringLiteral("3,5"));
+    form->Edit3->setText(QStringLiteral("-1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Name(c.from) + " " +
+                     QKeySequence(c.key | c.modifiers).toString().toStdString());
+        Start(c.from);
+        Press(c.key, c.modifiers);
+        EXPECT_EQ(Focus(), c.to);
+        if (auto* edit = qobject_cast<QLineEdit*>(c.to); edit != nullptr && c.to != c.from) {
+            EXPECT_EQ(edit->selectedText(), edit->text()) << "entered by the keyboard";
+        }
+    }
+}
+
+TEST_F(KeyboardTest, ArrowKeysInAnEditBoxMoveItsCaretOnly) {
+    form->Edit2->setText(QStringLiteral("1234"));
+    Start(form->Edit2);
+    form->Edit2->setCursorPosition(4);
+    const struct {
+        Qt::Key key;
+        int caret;
+    } steps[] = {{Qt::Key_Left, 3}, {Qt::Key_Left, 2}, {Qt::Key_Right, 3},
+                 {Qt::Key_Up, 3},   {Qt::Key_Down, 3}};
+    for (const auto& step : steps) {
+        Press(step.key);
+        EXPECT_EQ(Focus(), form->Edit2);
+        EXPECT_EQ(form->Edit2->cursorPosition(), step.caret);
+    }
+}
+
+TEST_F(KeyboardTest, EnterRepeatsTheClickedButtonWithoutShiftCtrlOrAlt) {
+    form->Edit1->setText(QStringLiteral("2"));
+    form->Edit2->setText(QStringLiteral("3"));
+    QSignalSpy clicks(form->Button3, &QPushButton::clicked);
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    ASSERT_EQ(Focus(), form->Button3);
+    ASSERT_TRUE(form->Button3->isDefault());
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("6"));
+
+    form->Edit3->clear();
+    Press(Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 2);
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("6")) << "Enter multiplies again";
+    for (int i = 0; i < 3; ++i) Repeat(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(clicks.count(), 5) << "every auto-repeated key-down clicks";
+    Press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(clicks.count(), 6) << "the keypad's Enter";
+
+    for (Qt::KeyboardModifier held : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+        Press(Qt::Key_Return, held);
+        Press(Qt::Key_Enter, held | Qt::KeypadModifier);
+    }
+    EXPECT_EQ(clicks.count(), 6);
+    Press(Qt::Key_Space);
+    EXPECT_EQ(clicks.count(), 7) << "Space clicks the focused button";
+    EXPECT_EQ(Focus(), form->Button3);
+}
+
+TEST_F(KeyboardTest, EnterAndEscDoNothingOutsideAButtonAndEscNeverCloses) {
+    std::vector<std::unique_ptr<QSignalSpy>> clicks;
+    for (QPushButton* button : {form->Button1, form->Button2, form->Button3, form->Button4})
+        clicks.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+    form->Edit1->setText(QStringLiteral("7"));
+    for (QWidget* control : std::vector<QWidget*>{form->Edit1, form->GroupBox1, form->Button4}) {
+        Start(control);
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_Escape, Qt::ShiftModifier);
+        if (control != form->Button4) Press(Qt::Key_Return);
+        EXPECT_EQ(Focus(), control);
+        EXPECT_TRUE(form->isVisible());
+    }
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("7"));
+    for (const auto& spy : clicks) EXPECT_EQ(spy->count(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# `cmake --install` lays out the program as a Linux packager expects: the
+# binary, a valid launcher entry and the theme icon.
+#   install_check.sh BUILD_DIR
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+fail() { echo "install: $*" >&2; exit 1; }
+[ -x "$prefix/bin/simplecalc" ] || fail "no bin/simplecalc"
+desktop=$prefix/share/applications/simplecalc.desktop
+[ -f "$desktop" ] || fail "no share/applications/simplecalc.desktop"
+desktop-file-validate "$desktop" || fail "simplecalc.desktop is not valid"
+icon=$prefix/share/icons/hicolor/32x32/apps/simplecalc.png
+[ -f "$icon" ] || fail "no hicolor 32x32 icon"
+file "$icon" | grep -q 'PNG image data, 32 x 32' || fail "the icon is not a 32 x 32 PNG"
+echo "install: bin, launcher entry and icon in place"

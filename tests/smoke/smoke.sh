@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Smoke run of the real program on a virtual X server under a window manager:
+# its window appears with the caption, class, icon name and icon the desktop
+# reads; a screenshot of it is saved; a polite close through the window
+# manager ends the program with exit code 0.
+#   smoke.sh PROGRAM SCREENSHOT.png
+set -uo pipefail
+program=$1
+screenshot=$2
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "smoke: $*" >&2; exit 1; }
+
+# Polls `command...` every 0.1 s for at most $1 seconds.
+wait_for() {
+  local seconds=$1; shift
+  local tries=$((seconds * 10))
+  until "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+# Xvfb picks a free display and writes its number to the given descriptor.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for 10 grep -q . "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wait_for 10 wmctrl -m || fail "the window manager did not start"
+
+# run_and_close PROGRAM TITLE [SCREENSHOT]: starts PROGRAM, checks its window,
+# saves the screenshot, closes it politely and checks the exit code.
+run_and_close() {
+  local program=$1 title=$2 shot=${3:-}
+  "$program" >"$work/out.log" 2>"$work/err.log" &
+  local app=$!
+  pids+=("$app")
+  local window
+  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" | head -n1)
+  [ -n "$window" ] || fail "no window of $program appeared; stderr: $(cat "$work/err.log")"
+
+  # What a taskbar and a window list read: the class and icon name follow
+  # the title, the caption is the window's own, with nothing added.
+  local props
+  props=$(xprop -id "$window" WM_CLASS _NET_WM_NAME _NET_WM_ICON_NAME)
+  expect_prop() {
+    grep -qxF "$1" <<<"$props" || fail "expected '$1' in: $props"
+  }
+  expect_prop "WM_CLASS(STRING) = \"$title\", \"$title\""
+  expect_prop '_NET_WM_NAME(UTF8_STRING) = "Калькулятор(Простой)"'
+  expect_prop "_NET_WM_ICON_NAME(UTF8_STRING) = \"$title\""
+  xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no 32 x 32 icon on the window"
+
+  if [ -n "$shot" ]; then
+    sleep 0.5  # let the first paint land before the picture is taken
+    mkdir -p "$(dirname "$shot")"
+    import -frame -window "$window" "$shot" 2>"$work/import.log" ||
+      fail "no screenshot: $(cat "$work/import.log")"
+  fi
+
+  wmctrl -i -c "$window" || fail "wmctrl could not ask for the close"
+  wait_for 10 bash -c "! kill -0 $app" || fail "$program did not end after the close request"
+  wait "$app"
+  local code=$?
+  [ "$code" -eq 0 ] || fail "exit code $code after a close; stderr: $(cat "$work/err.log")"
+}
+
+run_and_close "$program" simplecalc "$screenshot"
+# Under another name the title follows the file name.
+cp "$program" "$work/CALC.EXE"
+run_and_close "$work/CALC.EXE" Calc
+echo "smoke: window shown, screenshot in $screenshot, closed with exit code 0"

@@ -1,0 +1,161 @@
+#include "ui/application.h"
+
+#include "ui/desktop_theme.h"
+
+#include <QCloseEvent>
+#include <QWidget>
+#include <cstdlib>
+#include <string>
+
+#include "calc/calc.h"
+#include "ui/control_word_guard.h"
+#include "ui/main_icon.h"
+#include "ui/show_request.h"
+#include "ui/termination_signals.h"
+#include "ui/title.h"
+
+ui::TApplication* Application = nullptr;
+
+namespace ui {
+
+int TApplication::exit_code_ = 0;
+
+namespace {
+
+// QApplication keeps references to its argument count and vector for its
+// whole life: one argument, the program's name, which is the title.
+int qt_argc = 1;
+std::string qt_program_name;
+char* qt_argv[] = {nullptr, nullptr};
+QString derived_title;
+
+// Runs before the QApplication base is constructed.
+int& PrepareQt() {
+    // Geometry is in device pixels at every density; the window scales
+    // itself from the screen's pixels per inch.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // Nothing of the GTK theme plugin is used, and it doubles the start.
+    PreferBuiltInDesktopTheme();
+
+    // The title follows the character set of the user's locale, which Qt
+    // has not yet made the process's own.
+    locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    locale_t previous = user ? uselocale(user) : static_cast<locale_t>(0);
+    qt_program_name = DeriveTitle(ExecutablePath());
+    derived_title = DecodeLocalText(qt_program_name);
+    if (user) {
+        uselocale(previous);
+        freelocale(user);
+    }
+    qt_argv[0] = qt_program_name.data();
+    return qt_argc;
+}
+
+}  // namespace
+
+TApplication::TApplication() : QApplication(PrepareQt(), qt_argv), title_(derived_title) {
+    RestoreDesktopEnvironment();
+    ::Application = this;
+    // Qt names a window with an empty caption after the application and
+    // appends the display name to every caption when one is set: with the
+    // name equal to the title and no display name, captions stay exactly
+    // as given (an empty title gives an empty name, so empty captions stay
+    // empty).
+    setApplicationName(title_);
+    setDesktopFileName(QStringLiteral("simplecalc"));
+    setWindowIcon(LoadMainIcon());
+    setQuitOnLastWindowClosed(false);  // the main window's close decides
+
+    termination_signals_ = new TerminationSignals(this);
+    connect(termination_signals_, &TerminationSignals::Received, this,
+            &TApplication::RequestTermination);
+    // The session's end: Qt turns the session manager's "die" into a quit
+    // event, which notify() turns into RequestTermination. There is nothing
+    // to save, so a save request is simply granted.
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    if (::Application == this) ::Application = nullptr;
+}
+
+QString TApplication::Caption() const { return CaptionOf(title_); }
+
+void TApplication::AdoptForm(QWidget* form) {
+    forms_.append(form);
+    if (main_window_) return;
+    main_window_ = form;
+    // The desktop's taskbar entry is the main window's: let it carry the
+    // title as its icon name, beside the caption the window sets itself.
+    form->setWindowIconText(title_);
+    ControlWordGuard keep;
+    form->winId();  // the native window exists from now on
+}
+
+void TApplication::RunEventLoop() {
+    if (main_window_) {
+        ControlWordGuard keep;
+        switch (ShowStateFor(LauncherShowRequest())) {
+            case ShowState::Maximized: main_window_->showMaximized(); break;
+            case ShowState::Minimized: main_window_->showMinimized(); break;
+            case ShowState::AsLayout: main_window_->show(); break;
+        }
+    }
+    exec();
+}
+
+void TApplication::RequestTermination() {
+    termination_requested_ = true;
+    exit(0);
+}
+
+void TApplication::DestroyForms() {
+    main_window_ = nullptr;
+    for (const QPointer<QWidget>& form : forms_) {
+        if (!form) continue;
+        form->hide();
+        delete form.data();
+    }
+    forms_.clear();
+}
+
+void TApplication::EndProgram() {
+    static bool ending = false;
+    if (ending) std::_Exit(exit_code_);  // a failure while ending: just go
+    ending = true;
+    delete ::Application;  // frees the forms first, then the shell
+    std::exit(exit_code_);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    if (receiver == this) {
+        // The regional settings changed: the decimal separator is read afresh
+        // before anyone else sees the notice.
+        if (event->type() == QEvent::LocaleChange) calc::RefreshDecimalSeparator();
+        if (event->type() == QEvent::Quit) {
+            RequestTermination();
+            return true;
+        }
+    }
+
+    ControlWordGuard keep;
+    bool result = false;
+    bool failed = false;
+    Failure failure;
+    try {
+        result = QApplication::notify(receiver, event);
+    } catch (...) {
+        failed = true;
+        failure = DescribeCurrentException();
+    }
+    if (failed) {
+        // The processing of this event ends here; the loop goes on.
+        ReportFailure(failure);
+        return true;
+    }
+    if (event->type() == QEvent::Close && receiver == main_window_ && event->isAccepted())
+        RequestTermination();
+    return result;
+}
+
+}  // namespace ui

@@ -1,0 +1,24 @@
+// TEdit: a one-line edit box with a sunken edge and no inner margins, whose
+// height follows its font.
+#pragma once
+
+#include <QLineEdit>
+
+namespace ui {
+
+class TEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TEdit(QWidget* parent);
+
+    // Text in the font's colour on clWindow.
+    void SetFont(const QFont& font, const QColor& color);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void AutoSize();  // line height of the font + 8 thin borders
+};
+
+}  // namespace ui

@@ -1,0 +1,54 @@
+// How failures reach the user: the failure box for one that escaped an event
+// handler, and the last-resort report for one outside the event loop.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+// What a caught exception says about itself.
+struct Failure {
+    std::string class_name;  // calc::Exception::ClassName(), else the C++ type
+    std::string message;     // UTF-8: Message() or what()
+};
+
+// Call only inside a catch block (or with an exception in flight).
+Failure DescribeCurrentException();
+
+// The failure box's text: a message whose last byte, read as unsigned, is
+// above "." gets a "." appended.
+std::string FailureBoxText(std::string message);
+
+// The failure box: ends a mouse grab, then shows the text modally over the
+// active window with the title as caption, a stop icon and one OK button;
+// afterwards that window is active again with its focus where it was.
+void ReportFailure(const Failure& failure);
+
+// The address given to ReportFatalFailure: the return address of this call,
+// i.e. the instruction right after the call in the code that caught the
+// failure. The report shows it relative to the start of the executable.
+std::uintptr_t CodeAddress();
+
+// "Exception <class> in module <module> at <address>." and the message with
+// a "." added unless it is empty or already ends in one; at most
+// kMaxFatalTextLength bytes, never cut inside a UTF-8 character.
+inline constexpr std::size_t kMaxFatalTextLength = 1024;
+std::string FatalFailureText(const Failure& failure, std::string_view module,
+                             std::uint32_t address);
+
+// The executable's file name and `address` as an offset from where the
+// executable is loaded (8 hex digits).
+std::uint32_t OffsetInExecutable(std::uintptr_t address);
+
+// The last-resort report: the text on standard error and, when the program
+// has its application object (so a display), in a box captioned
+// "Application Error"; then the program ends with exit code 1.
+[[noreturn]] void ReportFatalFailure(const Failure& failure, std::uintptr_t address);
+
+// Installed at start-up as the std::terminate handler: anything that escapes
+// outside the guarded event processing ends through ReportFatalFailure.
+[[noreturn]] void LastResortFailureHandler();
+
+}  // namespace ui

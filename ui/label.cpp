@@ -1,0 +1,42 @@
+#include "ui/label.h"
+
+#include <QPainter>
+#include <QWidget>
+
+#include "ui/classic_look.h"
+
+namespace ui {
+
+TLabel::TLabel(QWidget* surface) : QObject(surface), surface_(surface) {}
+
+void TLabel::SetCaption(const QString& caption) {
+    caption_ = caption;
+    AutoSize();
+}
+
+void TLabel::SetFont(const QFont& font, const QColor& color) {
+    font_ = font;
+    color_ = color;
+    AutoSize();
+}
+
+void TLabel::SetBounds(const QRect& bounds) {
+    Invalidate(bounds_);
+    bounds_ = bounds;
+    Invalidate(bounds_);
+}
+
+void TLabel::AutoSize() { SetBounds(QRect(bounds_.topLeft(), CaptionExtent(font_, caption_))); }
+
+void TLabel::Invalidate(const QRect& area) const {
+    if (!area.isEmpty()) surface_->update(area);
+}
+
+void TLabel::Paint(QPainter& painter, const QColor& background) const {
+    painter.fillRect(bounds_, background);
+    painter.setFont(font_);
+    painter.setPen(color_);
+    painter.drawText(bounds_, Qt::AlignLeft | Qt::AlignTop | kCaptionFlags, caption_);
+}
+
+}  // namespace ui

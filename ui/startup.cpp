@@ -1,0 +1,84 @@
+#include "ui/startup.h"
+
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QList>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "calc/calc.h"
+#include "calc/fpu.h"
+#include "ui/application.h"
+#include "ui/control_word_guard.h"
+#include "ui/failure_report.h"
+#include "ui/title.h"
+
+namespace ui {
+namespace {
+
+// Qt ends with abort() and a page of advice when its platform cannot start,
+// typically because no X server or Wayland compositor answers. While the
+// application object is built its messages are held back; on that fatal
+// one the program says what is missing in one line and ends with code 1.
+struct HeldMessage {
+    QtMsgType type;
+    QString text;
+    QByteArray file;
+    int line;
+    QByteArray function, category;
+};
+
+QList<HeldMessage>* held_messages = nullptr;
+QtMessageHandler previous_handler = nullptr;
+
+std::string DisplayOf(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value ? std::string(variable) + "=" + value : std::string(variable) + " unset";
+}
+
+void HoldPlatformMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::string cause;
+        for (const HeldMessage& held : *held_messages)
+            if (cause.empty() && held.category.startsWith("qt.qpa")) cause = held.text.toStdString();
+        if (cause.empty()) cause = text.section(QLatin1Char('\n'), 0, 0).toStdString();
+        std::string line = std::string(FileNameOf(ExecutablePath())) +
+                           ": no display: no X server or Wayland compositor reachable (" +
+                           DisplayOf("DISPLAY") + ", " + DisplayOf("WAYLAND_DISPLAY") +
+                           "; " + cause + ")\n";
+        [[maybe_unused]] ssize_t n = write(STDERR_FILENO, line.data(), line.size());
+        std::_Exit(1);
+    }
+    HeldMessage held{type, text, context.file, context.line, context.function, context.category};
+    held_messages->append(held);
+}
+
+void ReleaseHeldMessages() {
+    qInstallMessageHandler(previous_handler);
+    for (HeldMessage& held : *held_messages) {
+        QMessageLogContext context(held.file.constData(), held.line, held.function.constData(),
+                                   held.category.constData());
+        qt_message_output(held.type, context, held.text);
+    }
+    delete held_messages;
+    held_messages = nullptr;
+}
+
+}  // namespace
+
+void StartProcess() {
+    calc::fpu::LoadControlWord(calc::fpu::kArithmeticEnvironment);
+    std::set_terminate(LastResortFailureHandler);
+    calc::LoadDecimalSeparator();
+
+    ControlWordGuard keep;  // the platform plugin and its libraries load now
+    held_messages = new QList<HeldMessage>;
+    previous_handler = qInstallMessageHandler(HoldPlatformMessages);
+    new TApplication;
+    ReleaseHeldMessages();
+}
+
+}  // namespace ui
