@@ -1,53 +1,50 @@
 // Operand text to extended value, in one pass over the text.
 //
 // The value is defined by a fixed sequence of extended roundings: the digit
-// value M (M * 10 rounded, + digit rounded, per digit), then the table steps
-// of ScaleByPowerOfTen for the scale n = E - F. Where it is provably the same,
-// the work is done in integers: M stays exact in a uint64 while it fits, and
-// the scaling of such an M runs in the integer emulation of soft_float.h as
-// long as every step stays normal. Everything else (M beyond 2^64, subnormal
-// or overflowing steps) runs on the x87 under the conversion setting, which is
-// switched to only then, and only when the caller's word differs in effect.
+// value M (M * 10 rounded, then + digit rounded, per digit), then the table
+// steps of ScaleByPowerOfTen for the scale n = E - F. All of it runs in
+// integers where that is provably the same: M is exact in a uint64 while it
+// fits, and beyond that, and for the scaling, soft_float.h emulates each
+// rounding exactly as long as the result stays normal. That road touches no
+// x87 register, word or flag. A scaling step that would be subnormal or
+// overflow runs on the x87 under the conversion setting, switched to only
+// then and only when the caller's word differs in effect; it clears the flags
+// it set before it returns.
 #include <cstdint>
-#include <optional>
-#include <string>
 
 #include "calc/calc.h"
 #include "calc/extended.h"
 #include "calc/fpu.h"
-#include "calc/parse_digits.h"
+#include "calc/parse_scanner.h"
 #include "calc/power_of_ten.h"
 #include "calc/soft_float.h"
 
 namespace calc {
 namespace {
 
-constexpr int kExponentLimit = 5000;  // an exponent this large in magnitude rejects
+using parse::Reject;
+using parse::Scanner;
 
-[[noreturn, gnu::cold, gnu::noinline]] void Reject(std::string_view text) {
-    fpu::ClearFlagsIfSet();
-    constexpr std::string_view kTail = "' is not a valid floating point value";
-    std::string message;
-    message.reserve(text.size() + kTail.size() + 1);
-    message += '\'';
-    message.append(text);
-    message.append(kTail);
-    throw EConvertError(std::move(message));
-}
+// Below this, M * 10 + 9 still fits 64 bits.
+constexpr std::uint64_t kExactBelow = UINT64_MAX / 10;
 
 bool IsInfinite(long double x) { return (BitsOf(x).sign_exponent & kExponentMask) == kExponentMask; }
 
 long double SignedZero(bool negative) { return FromBits(negative ? kSignBit : 0, 0); }
 
-// Steps 3 to 6 on the x87 for a digit value already in extended form. The
-// conversion setting is in force.
+// The integer M as an extended value, once the conversion setting is in
+// force (a 53-bit caller's setting would round it).
+long double ExactToExtended(std::uint64_t m) {
+    asm volatile("" : "+r"(m));  // not hoisted above the control word load
+    long double x = static_cast<long double>(m);
+    asm volatile("" : "+t"(x));
+    return x;
+}
+
+// The scaling, sign and overflow test on the x87, under the conversion
+// setting, for a finite M and a scale above kScaleUnderflow.
 long double ScaleOnX87(long double m, std::int64_t n, bool negative, std::string_view text) {
-    asm volatile("" : "+t"(m));  // M is final before the scaling starts
-    if (IsInfinite(m)) Reject(text);
-    if (n <= kScaleUnderflow) {
-        fpu::ClearFlagsIfSet();
-        return SignedZero(negative);
-    }
+    asm volatile("" : "+t"(m));  // M is in place before the scaling starts
     long double x = ScaleByPowerOfTen(m, static_cast<int>(n));
     asm volatile("" : "+t"(x));  // every rounding done before the flags are read
     fpu::ClearFlagsIfSet();
@@ -55,67 +52,87 @@ long double ScaleOnX87(long double m, std::int64_t n, bool negative, std::string
     return negative ? -x : x;
 }
 
+// An exact M whose scaling leaves the normal range: the x87 decides the
+// subnormal result or the overflow.
+[[gnu::noinline]] long double ScaleExactOnX87(std::uint64_t m, std::int64_t n, bool negative,
+                                              std::string_view text) {
+    fpu::ControlWordScope setting(fpu::kConversionSetting);
+    return ScaleOnX87(ExactToExtended(m), n, negative, text);
+}
+
+// The rest of the text once the digit at s.p would take M beyond 64 bits:
+// M goes on in the integer emulation, each step rounded as on the x87; a
+// step that would give an infinity rejects at once (the text is rejected
+// whatever follows).
+[[gnu::noinline]] long double ParseRestBeyond64Bits(Scanner s, std::uint64_t m, bool negative,
+                                                    bool in_fraction, std::int64_t fraction_digits) {
+    constexpr soft::Extended kTen = soft::FromInteger(10);
+    soft::Extended value = soft::FromInteger(m);
+    const auto digits = [&] {
+        const char* const start = s.p;
+        for (unsigned d; (d = s.Digit()) < 10; ++s.p) {
+            value = soft::AddSmallInteger(soft::Multiply(value, kTen), d);
+            if (value.exponent > soft::kMaxNormalExponent) Reject(s.text);
+        }
+        return s.p - start;
+    };
+    if (in_fraction) {
+        fraction_digits += digits();
+    } else {
+        digits();
+        if (s.At(s.separator)) {
+            ++s.p;
+            fraction_digits = digits();
+        }
+    }
+    const std::int64_t n = s.ExponentAndEnd() - fraction_digits;
+    if (n <= kScaleUnderflow) return SignedZero(negative);
+    if (const auto x = soft::ScaleByPowerOfTen(value, static_cast<int>(n)))
+        return soft::ToLongDouble(*x, negative);
+    fpu::ControlWordScope setting(fpu::kConversionSetting);
+    return ScaleOnX87(soft::ToLongDouble(value, false), n, negative, s.text);
+}
+
 }  // namespace
 
 long double ParseOperand(std::string_view text) {
-    // No flag of the caller's stays pending (the integer paths set none).
-    fpu::ClearFlagsIfSet();
     // An empty regional separator arrives as NUL, which never separates.
     char separator = DecimalSeparator();
     if (separator == '\0') separator = '.';
+    Scanner s{text, text.data(), separator};
 
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const auto at = [&](char c) { return p != end && *p == c; };
-    // The value of the digit at p, or 10 and more when there is none.
-    const auto digit = [&]() -> unsigned {
-        return p != end ? static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0' : 10;
-    };
+    while (s.At(' ')) ++s.p;
+    const bool negative = s.At('-');
+    if (negative || s.At('+')) ++s.p;
 
-    while (at(' ')) ++p;
-    const bool negative = at('-');
-    if (negative || at('+')) ++p;
-
-    std::optional<fpu::ControlWordScope> setting;  // the conversion setting, once needed
-    parse::DigitValue m(setting);
-    const char* const integer_start = p;
-    for (unsigned d; (d = digit()) < 10; ++p) m.Append(d);
-    bool has_number = p != integer_start;
+    std::uint64_t m = 0;
+    const char* const integer_start = s.p;
+    for (unsigned d; (d = s.Digit()) < 10; ++s.p) {
+        if (m >= kExactBelow) [[unlikely]]
+            return ParseRestBeyond64Bits(s, m, negative, false, 0);
+        m = m * 10 + d;
+    }
+    bool has_number = s.p != integer_start;
     std::int64_t fraction_digits = 0;
-    if (at(separator)) {
-        ++p;
+    if (s.At(separator)) {
+        ++s.p;
         has_number = true;
-        const char* const fraction_start = p;
-        for (unsigned d; (d = digit()) < 10; ++p) m.Append(d);
-        fraction_digits = p - fraction_start;
+        const char* const fraction_start = s.p;
+        for (unsigned d; (d = s.Digit()) < 10; ++s.p) {
+            if (m >= kExactBelow) [[unlikely]]
+                return ParseRestBeyond64Bits(s, m, negative, true, s.p - fraction_start);
+            m = m * 10 + d;
+        }
+        fraction_digits = s.p - fraction_start;
     }
     if (!has_number) Reject(text);
+    const std::int64_t n = s.ExponentAndEnd() - fraction_digits;
 
-    int exponent = 0;
-    if (at('E') || at('e')) {
-        ++p;
-        const bool exponent_negative = at('-');
-        if (exponent_negative || at('+')) ++p;
-        for (unsigned d; (d = digit()) < 10; ++p)
-            if (exponent < kExponentLimit) exponent = exponent * 10 + static_cast<int>(d);
-        if (exponent >= kExponentLimit) Reject(text);
-        if (exponent_negative) exponent = -exponent;
-    }
-    while (at(' ')) ++p;
-    // The text ends here or at its first NUL.
-    if (p != end && *p != '\0') Reject(text);
-
-    const std::int64_t n = exponent - fraction_digits;
-    if (m.IsRounded()) return ScaleOnX87(m.Rounded(), n, negative, text);
-
-    const std::uint64_t exact = m.Exact();
     // Zero times or over any power is zero; so is every scale of -5120 or below.
-    if (exact == 0 || n <= kScaleUnderflow) return SignedZero(negative);
-    if (const auto x = soft::ScaleByPowerOfTen(soft::FromInteger(exact), static_cast<int>(n)))
+    if (m == 0 || n <= kScaleUnderflow) return SignedZero(negative);
+    if (const auto x = soft::ScaleByPowerOfTen(soft::FromInteger(m), static_cast<int>(n)))
         return soft::ToLongDouble(*x, negative);
-    // A step leaves the normal range: the x87 decides the subnormal or the overflow.
-    setting.emplace(fpu::kConversionSetting);
-    return ScaleOnX87(parse::ExactToExtended(exact), n, negative, text);
+    return ScaleExactOnX87(m, n, negative, text);
 }
 
 }  // namespace calc

@@ -1,5 +1,6 @@
-// Exact integer emulation of x87 extended multiplication and division with
-// 64-bit precision, rounding to nearest with ties to even.
+// Exact integer emulation of x87 extended multiplication, division and the
+// addition of a small integer with 64-bit precision, rounding to nearest with
+// ties to even, and of ScaleByPowerOfTen's table steps built from them.
 //
 // Each operation rounds its exact result once, as the x87 does under a 64-bit
 // precision setting, but touches neither the control word nor a status flag.
@@ -101,26 +102,102 @@ constexpr Extended Multiply(Extended a, Extended b) {
     return detail::RoundUpIf({kept, exponent - 1}, up);
 }
 
-// a / b, rounded once to 64 bits, to nearest, ties to even.
-constexpr Extended Divide(Extended a, Extended b) {
+namespace detail {
+
+// The reciprocal of a normalised divisor d for DivideWithReciprocal:
+// floor((2^128 - 1) / d) - 2^64.
+constexpr std::uint64_t Reciprocal(std::uint64_t d) {
+    return static_cast<std::uint64_t>(~static_cast<unsigned __int128>(0) / d);
+}
+
+// (high:low) / d with high < d and d normalised, by one multiplication with
+// the reciprocal v of d and at most two corrections (Moeller and Granlund,
+// "Improved division by invariant integers", algorithm 4).
+constexpr void DivideWithReciprocal128By64(std::uint64_t high, std::uint64_t low, std::uint64_t d,
+                                           std::uint64_t v, std::uint64_t& quotient,
+                                           std::uint64_t& remainder) {
+    unsigned __int128 estimate = static_cast<unsigned __int128>(v) * high;
+    estimate += (static_cast<unsigned __int128>(high + 1) << 64) | low;
+    std::uint64_t q = static_cast<std::uint64_t>(estimate >> 64);
+    const auto q_low = static_cast<std::uint64_t>(estimate);
+    std::uint64_t r = low - q * d;
+    if (r > q_low) {
+        --q;
+        r += d;
+    }
+    if (r >= d) [[unlikely]] {
+        ++q;
+        r -= d;
+    }
+    quotient = q;
+    remainder = r;
+}
+
+// a / b rounded once, with the 128-by-64 division of the significands given.
+template <typename DivideSignificands>
+constexpr Extended DivideRounded(Extended a, Extended b, DivideSignificands divide) {
     // Quotient of the significands in [2^63, 2^64): (a * 2^63) / b when a >= b,
     // (a * 2^64) / b otherwise. The remainder decides the rounding exactly.
     const bool shift_less = a.significand >= b.significand;
     const std::uint64_t high = shift_less ? a.significand >> 1 : a.significand;
     const std::uint64_t low = shift_less ? a.significand << 63 : 0;
     std::uint64_t quotient = 0, remainder = 0;
-    if (std::is_constant_evaluated()) {
-        const unsigned __int128 n = (static_cast<unsigned __int128>(high) << 64) | low;
-        quotient = static_cast<std::uint64_t>(n / b.significand);
-        remainder = static_cast<std::uint64_t>(n % b.significand);
-    } else {
-        detail::Divide128By64(high, low, b.significand, quotient, remainder);
-    }
+    divide(high, low, quotient, remainder);
     const int exponent = a.exponent - b.exponent - (shift_less ? 63 : 64);
     // Compare remainder / b with one half without overflowing 2 * remainder.
     const std::uint64_t other = b.significand - remainder;
     const bool up = remainder > other || (remainder == other && (quotient & 1));
-    return detail::RoundUpIf({quotient, exponent}, up);
+    return RoundUpIf({quotient, exponent}, up);
+}
+
+}  // namespace detail
+
+// a / b, rounded once to 64 bits, to nearest, ties to even.
+constexpr Extended Divide(Extended a, Extended b) {
+    return detail::DivideRounded(a, b, [b](std::uint64_t high, std::uint64_t low, std::uint64_t& q,
+                                           std::uint64_t& r) {
+        if (std::is_constant_evaluated()) {
+            const unsigned __int128 n = (static_cast<unsigned __int128>(high) << 64) | low;
+            q = static_cast<std::uint64_t>(n / b.significand);
+            r = static_cast<std::uint64_t>(n % b.significand);
+        } else {
+            detail::Divide128By64(high, low, b.significand, q, r);
+        }
+    });
+}
+
+// The same as Divide(a, b), faster for a divisor used many times:
+// `reciprocal` is detail::Reciprocal(b.significand).
+constexpr Extended DivideWithReciprocal(Extended a, Extended b, std::uint64_t reciprocal) {
+    return detail::DivideRounded(a, b, [b, reciprocal](std::uint64_t high, std::uint64_t low,
+                                                       std::uint64_t& q, std::uint64_t& r) {
+        detail::DivideWithReciprocal128By64(high, low, b.significand, reciprocal, q, r);
+    });
+}
+
+namespace detail {
+
+// s * 2^exponent rounded once to 64 bits, to nearest, ties to even, for
+// 2^63 <= s < 2^127.
+constexpr Extended RoundWide(unsigned __int128 s, int exponent) {
+    const auto high = static_cast<std::uint64_t>(s >> 64);
+    if (high == 0) return {static_cast<std::uint64_t>(s), exponent};
+    const int extra = 64 - __builtin_clzll(high);  // bits beyond the 64 kept
+    const auto kept = static_cast<std::uint64_t>(s >> extra);
+    const std::uint64_t rest = static_cast<std::uint64_t>(s) & ((std::uint64_t{1} << extra) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (extra - 1);
+    return RoundUpIf({kept, exponent + extra}, rest > half || (rest == half && (kept & 1)));
+}
+
+}  // namespace detail
+
+// x + value, rounded once to 64 bits, to nearest, ties to even.
+// Preconditions: x >= 2^63 (x.exponent >= 0) and value < 16; then either x
+// is a whole number the sum is computed exactly from, or value is below half
+// a unit of x and the sum rounds back to x.
+constexpr Extended AddSmallInteger(Extended x, unsigned value) {
+    if (x.exponent >= 5) return x;
+    return detail::RoundWide((static_cast<unsigned __int128>(x.significand) << x.exponent) + value, 0);
 }
 
 // x rounded to the nearest integer, ties to even. Precondition: x < 2^63.
@@ -153,8 +230,12 @@ constexpr Extended Split(long double x) {
 template <int N>
 struct SplitTable {
     Extended entry[N];
-    constexpr explicit SplitTable(const long double (&table)[N]) : entry{} {
-        for (int i = 0; i < N; ++i) entry[i] = table[i] > 0 ? Split(table[i]) : Extended{0, 0};
+    std::uint64_t reciprocal[N];  // of each significand, for dividing
+    constexpr explicit SplitTable(const long double (&table)[N]) : entry{}, reciprocal{} {
+        for (int i = 0; i < N; ++i) {
+            entry[i] = table[i] > 0 ? Split(table[i]) : Extended{0, 0};
+            reciprocal[i] = table[i] > 0 ? Reciprocal(entry[i].significand) : 0;
+        }
     }
 };
 
@@ -162,31 +243,38 @@ inline constexpr SplitTable<kSmallPowerCount> kSmall{kSmallPowers};
 inline constexpr SplitTable<kMiddlePowerCount> kMiddle{kMiddlePowers};
 inline constexpr SplitTable<kLargePowerCount> kLarge{kLargePowers};
 
+// The table steps for the magnitude m, multiplying or dividing.
+template <bool kMultiply>
+[[gnu::always_inline]] constexpr std::optional<Extended> ScaleSteps(Extended x, unsigned m) {
+    const auto step = [](Extended value, const auto& table, unsigned index) {
+        if constexpr (kMultiply) return Multiply(value, table.entry[index]);
+        else return DivideWithReciprocal(value, table.entry[index], table.reciprocal[index]);
+    };
+    const unsigned middle = (m / 32) % 16, large = m / 512;
+    x = step(x, kSmall, m % 32);
+    if (!IsNormal(x)) return std::nullopt;
+    if (middle != 0) {
+        x = step(x, kMiddle, middle);
+        if (!IsNormal(x)) return std::nullopt;
+    }
+    if (large != 0) {
+        x = step(x, kLarge, large);
+        if (!IsNormal(x)) return std::nullopt;
+    }
+    return x;
+}
+
 }  // namespace detail
 
 // x * 10^n through the power-of-ten tables, the same steps in the same order
 // as calc::ScaleByPowerOfTen (small, middle, large; dividing for n < 0), each
 // rounded once. Empty when some step leaves the normal range, or when
 // |n| >= 5120: the caller then takes the x87 road, which decides those cases.
-constexpr std::optional<Extended> ScaleByPowerOfTen(Extended x, int n) {
+[[gnu::always_inline]] constexpr std::optional<Extended> ScaleByPowerOfTen(Extended x, int n) {
     if (n == 0) return x;
     if (n <= kScaleUnderflow || n >= -kScaleUnderflow) return std::nullopt;
-    const unsigned m = n < 0 ? static_cast<unsigned>(-n) : static_cast<unsigned>(n);
-    const unsigned middle = (m / 32) % 16, large = m / 512;
-    const auto step = [n](Extended value, Extended factor) {
-        return n > 0 ? Multiply(value, factor) : Divide(value, factor);
-    };
-    x = step(x, detail::kSmall.entry[m % 32]);
-    if (!IsNormal(x)) return std::nullopt;
-    if (middle != 0) {
-        x = step(x, detail::kMiddle.entry[middle]);
-        if (!IsNormal(x)) return std::nullopt;
-    }
-    if (large != 0) {
-        x = step(x, detail::kLarge.entry[large]);
-        if (!IsNormal(x)) return std::nullopt;
-    }
-    return x;
+    return n > 0 ? detail::ScaleSteps<true>(x, static_cast<unsigned>(n))
+                 : detail::ScaleSteps<false>(x, static_cast<unsigned>(-n));
 }
 
 }  // namespace calc::soft

@@ -57,7 +57,31 @@ TEST(SoftFloat, MultiplyAndDivideRoundLikeTheX87) {
         const long double ha = calc::soft::ToLongDouble(a, false);
         const long double hb = calc::soft::ToLongDouble(b, false);
         ExpectSameBits(calc::soft::Multiply(a, b), HardwareMultiply(ha, hb), "multiply", a, b);
-        ExpectSameBits(calc::soft::Divide(a, b), HardwareDivide(ha, hb), "divide", a, b);
+        const long double quotient = HardwareDivide(ha, hb);
+        ExpectSameBits(calc::soft::Divide(a, b), quotient, "divide", a, b);
+        ExpectSameBits(calc::soft::DivideWithReciprocal(a, b, calc::soft::detail::Reciprocal(b.significand)),
+                       quotient, "divide with reciprocal", a, b);
+        if (HasFailure()) break;
+    }
+    calc::fpu::ClearFlagsIfSet();
+}
+
+long double HardwareAdd(long double a, long double b) {
+    asm volatile("" : "+m"(a), "+m"(b));
+    long double r = a + b;
+    asm volatile("" : "+m"(r));
+    return r;
+}
+
+// Around 2^64, where a digit added to M starts to round, and far beyond.
+TEST(SoftFloat, AddSmallIntegerRoundsLikeTheX87) {
+    calc::fpu::ControlWordScope setting(calc::fpu::kConversionSetting);
+    std::mt19937_64 random(64);
+    for (int i = 0; i < 100000; ++i) {
+        const Extended a{RandomSignificand(random), static_cast<int>(random() % 10)};
+        const unsigned value = static_cast<unsigned>(random() % 16);
+        const long double sum = HardwareAdd(calc::soft::ToLongDouble(a, false), static_cast<long double>(value));
+        ExpectSameBits(calc::soft::AddSmallInteger(a, value), sum, "add", a, Extended{value, 0});
         if (HasFailure()) break;
     }
     calc::fpu::ClearFlagsIfSet();
