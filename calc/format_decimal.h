@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "calc/soft_float.h"
 
@@ -86,28 +87,14 @@ std::uint64_t ScaleAndRoundOnX87(NormalMagnitude v, int n);
 // 64-bit precision and round to nearest.
 //
 // The scaling emulates each extended rounding exactly in integers, touching
-// neither the control word nor a status flag. All factors of one scaling lie
-// on the same side of 1, so the steps move monotonically from |v| to x and
-// only the last one could leave the normal range; where it would, the x87
-// decides (it never does for a normal v).
+// neither the control word nor a status flag. Every step stays between |v|
+// and x, inside the normal range; should one ever leave it, the x87 decides.
 [[gnu::always_inline]] inline EighteenDigits ApproximateEighteenDigits(NormalMagnitude v) {
-    namespace tables = soft::detail;
     const int e = EstimateDecimalExponent(v.exponent_field);
-    const int n = 18 - e;
-    const unsigned m = n < 0 ? static_cast<unsigned>(-n) : static_cast<unsigned>(n);
-    const unsigned small = m % 32, middle = (m / 32) % 16, large = m / 512;
-    soft::Extended x{v.significand, v.exponent_field - soft::kExponentOffset};
-    if (n > 0) {
-        if (small != 0) x = soft::Multiply(x, tables::kSmall.entry[small]);
-        if (middle != 0) x = soft::Multiply(x, tables::kMiddle.entry[middle]);
-        if (large != 0) x = soft::Multiply(x, tables::kLarge.entry[large]);
-    } else if (n < 0) {
-        if (small != 0) x = soft::Divide(x, tables::kSmall.entry[small]);
-        if (middle != 0) x = soft::Divide(x, tables::kMiddle.entry[middle]);
-        if (large != 0) x = soft::Divide(x, tables::kLarge.entry[large]);
-    }
-    const std::uint64_t rounded = soft::IsNormal(x) ? RoundToInteger(x.significand, x.exponent + 63)
-                                                    : ScaleAndRoundOnX87(v, n);
+    const soft::Extended magnitude{v.significand, v.exponent_field - soft::kExponentOffset};
+    const std::optional<soft::Extended> x = soft::ScaleByPowerOfTen(magnitude, 18 - e);
+    const std::uint64_t rounded =
+        x ? RoundToInteger(x->significand, x->exponent + 63) : ScaleAndRoundOnX87(v, 18 - e);
     return NormaliseToEighteen(rounded, e);
 }
 
