@@ -10,7 +10,6 @@
 #include "ui/label.h"
 #include "ui/layout_data.h"
 
-
 namespace {
 
 using ui::TColor;

@@ -1,6 +1,7 @@
 #include "ui/form.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -22,13 +23,46 @@
 namespace ui {
 
 // The surface in the client area: filled with clBtnFace, the labels drawn on
-// it in their order, the windowed controls standing on it above them.
+// it in their order, the windowed controls standing on it above them. Its
+// size is the controls' extent, so the scroll bars follow the controls.
 class TClientSurface : public QWidget {
 public:
     explicit TClientSurface(QWidget* parent) : QWidget(parent) {}
     std::vector<TLabel*> labels;
 
+    QSize Extent() const {
+        QRect extent;
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->isHidden()) extent |= child->geometry();
+        for (const TLabel* label : labels) extent |= label->BoundsRect();
+        return {std::max(0, extent.right() + 1), std::max(0, extent.bottom() + 1)};
+    }
+    void FitToControls() { resize(Extent()); }
+
 protected:
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::ChildAdded:
+                if (auto* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+                    child->installEventFilter(this);
+                break;
+            case QEvent::LayoutRequest: FitToControls(); return true;
+            default: break;
+        }
+        return QWidget::event(event);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+                if (watched->parent() == this) QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+                break;
+            default: break;
+        }
+        return false;
+    }
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         const QColor face = ColorToRGB(TColor::clBtnFace);
@@ -90,13 +124,7 @@ TForm::~TForm() = default;
 
 QWidget* TForm::ClientSurface() const { return surface_; }
 
-QSize TForm::ControlsExtent() const {
-    QRect extent;
-    for (QWidget* child : surface_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!child->isHidden()) extent |= child->geometry();
-    for (const TLabel* label : surface_->labels) extent |= label->BoundsRect();
-    return {std::max(0, extent.right() + 1), std::max(0, extent.bottom() + 1)};
-}
+QSize TForm::ControlsExtent() const { return surface_->Extent(); }
 
 std::vector<QObject*> TForm::BuildFromLayout(const TFormData& form, std::span<const TControlData> controls) {
     setWindowTitle(Utf8(form.caption));
@@ -128,7 +156,7 @@ std::vector<QObject*> TForm::BuildFromLayout(const TFormData& form, std::span<co
     }
 
     ScaleToScreen(form, controls, built);
-    surface_->resize(ControlsExtent());
+    surface_->FitToControls();
     outer_rect_ = QRect(form.left, form.top, form.width, form.height);
     PlaceWindow();
     return built;

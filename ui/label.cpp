@@ -1,5 +1,7 @@
 #include "ui/label.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -21,9 +23,12 @@ void TLabel::SetFont(const QFont& font, const QColor& color) {
 }
 
 void TLabel::SetBounds(const QRect& bounds) {
+    if (bounds == bounds_) return;
     Invalidate(bounds_);
     bounds_ = bounds;
     Invalidate(bounds_);
+    // The surface fits itself to its controls again.
+    QCoreApplication::postEvent(surface_, new QEvent(QEvent::LayoutRequest));
 }
 
 void TLabel::AutoSize() { SetBounds(QRect(bounds_.topLeft(), CaptionExtent(font_, caption_))); }

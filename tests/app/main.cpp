@@ -1,13 +1,14 @@
-// Runs the window tests inside one application object.
+// Runs the window tests inside the program's application object, which also
+// guards event processing and shows the failure box.
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QtGlobal>
+
+#include "ui/application.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    // Device pixels: the window does its own scaling to the screen.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    ui::TApplication application;  // device pixels: Qt's own high-DPI scaling off
     return RUN_ALL_TESTS();
 }

@@ -140,3 +140,22 @@ TEST_F(WindowTest, AFocusedControlIsScrolledIntoViewByTheSmallestMove) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, TheExtentFollowsControlsThatChange) {
+    ASSERT_FALSE(HorizontalBar()->isVisible());
+    Form().Label3->SetCaption(QStringLiteral("Результат операции"));
+    Settle();
+    EXPECT_EQ(Form().ControlsExtent().width(), Form().Label3->BoundsRect().right() + 1);
+    EXPECT_EQ(Form().ClientSurface()->size(), Form().ControlsExtent());
+    EXPECT_TRUE(HorizontalBar()->isVisible());
+    Form().Label3->SetCaption(QStringLiteral("Итог"));
+    Form().Edit3->move(32, 300);
+    Settle();
+    EXPECT_EQ(Form().ControlsExtent(), QSize(209, 330));
+    EXPECT_FALSE(HorizontalBar()->isVisible());
+    EXPECT_TRUE(VerticalBar()->isVisible());
+}
+
+}  // namespace

@@ -33,10 +33,25 @@ protected:
     // Sets the client area's size and lets the scroll area follow.
     void ResizeClientArea(int width, int height) {
         form_->resize(width, height);
-        QApplication::processEvents();
+        Settle();
+    }
+    // Delivers what is posted, and what that posts in turn (the surface's
+    // new size, then the scroll area's).
+    static void Settle() {
+        for (int round = 0; round < 3; ++round) QApplication::processEvents();
     }
 
     std::unique_ptr<TForm1> form_;
 };
 
 inline QRgb Rgb(ui::TColor color) { return ui::ColorToRGB(color).rgb(); }
+
+// Types any Unicode text, one key press and release per character, as a
+// keyboard layout of its script would (QTest::keyClicks knows Latin-1 only).
+inline void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        const auto key = Qt::Key(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, widget, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, key, QString(c), Qt::NoModifier);
+    }
+}

@@ -211,3 +211,15 @@ TEST_F(Drawing, LabelsUnderTheOperandBoxesNeverShowThrough) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, OnlyTheGroupFrameFollowsTheFormsFont) {
+    Form().setFont(ui::MakeFont(-14, ui::TFontStyle::None));
+    EXPECT_EQ(QFontInfo(Form().GroupBox1->font()).pixelSize(), 14);
+    EXPECT_EQ(QFontInfo(Form().Edit1->font()).pixelSize(), 19);
+    EXPECT_EQ(QFontInfo(Form().Button1->font()).pixelSize(), 19);
+    EXPECT_EQ(QFontInfo(Form().Label1->Font()).pixelSize(), 11);
+}
+
+}  // namespace
