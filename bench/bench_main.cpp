@@ -20,9 +20,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        // With --benchmark_repetitions the fastest repetition counts: the one
+        // least disturbed by whatever else the machine was doing.
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const auto [it, added] = times_.emplace(run.benchmark_name(), run.GetAdjustedCPUTime());
+            if (!added && run.GetAdjustedCPUTime() < it->second) it->second = run.GetAdjustedCPUTime();
+        }
     }
 
     void Finalize() override {

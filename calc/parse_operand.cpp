@@ -10,6 +10,7 @@
 // overflow runs on the x87 under the conversion setting, switched to only
 // then and only when the caller's word differs in effect; it clears the flags
 // it set before it returns.
+#include <cstddef>
 #include <cstdint>
 
 #include "calc/calc.h"
@@ -52,10 +53,13 @@ long double ScaleOnX87(long double m, std::int64_t n, bool negative, std::string
     return negative ? -x : x;
 }
 
-// An exact M whose scaling leaves the normal range: the x87 decides the
-// subnormal result or the overflow.
-[[gnu::noinline]] long double ScaleExactOnX87(std::uint64_t m, std::int64_t n, bool negative,
-                                              std::string_view text) {
+// An exact non-zero M with a scale of two or three table steps: emulated
+// while every step stays normal; otherwise the x87 decides the subnormal
+// result or the overflow.
+[[gnu::noinline]] long double ScaleExact(std::uint64_t m, std::int64_t n, bool negative, std::string_view text) {
+    if (n <= kScaleUnderflow) return SignedZero(negative);
+    if (const auto x = soft::ScaleByPowerOfTen(soft::FromInteger(m), static_cast<int>(n)))
+        return soft::ToLongDouble(*x, negative);
     fpu::ControlWordScope setting(fpu::kConversionSetting);
     return ScaleOnX87(ExactToExtended(m), n, negative, text);
 }
@@ -64,8 +68,16 @@ long double ScaleOnX87(long double m, std::int64_t n, bool negative, std::string
 // M goes on in the integer emulation, each step rounded as on the x87; a
 // step that would give an infinity rejects at once (the text is rejected
 // whatever follows).
-[[gnu::noinline]] long double ParseRestBeyond64Bits(Scanner s, std::uint64_t m, bool negative,
-                                                    bool in_fraction, std::int64_t fraction_digits) {
+//
+// Six register arguments, so that the common road reaches it by a tail call
+// and keeps no registers of its own to save.
+enum RestFlags : unsigned { kNegative = 0x100, kInFraction = 0x200 };  // low byte: the separator
+
+[[gnu::noinline]] long double ParseRestBeyond64Bits(const char* p, const char* text_data, std::size_t text_size,
+                                                    std::uint64_t m, std::int64_t fraction_digits,
+                                                    unsigned flags) {
+    Scanner s{{text_data, text_size}, p, static_cast<char>(flags & 0xFF)};
+    const bool negative = flags & kNegative, in_fraction = flags & kInFraction;
     constexpr soft::Extended kTen = soft::FromInteger(10);
     soft::Extended value = soft::FromInteger(m);
     const auto digits = [&] {
@@ -93,6 +105,11 @@ long double ScaleOnX87(long double m, std::int64_t n, bool negative, std::string
     return ScaleOnX87(soft::ToLongDouble(value, false), n, negative, s.text);
 }
 
+unsigned RestFlags(const Scanner& s, bool negative, bool in_fraction) {
+    return static_cast<unsigned char>(s.separator) | (negative ? unsigned{kNegative} : 0u) |
+           (in_fraction ? unsigned{kInFraction} : 0u);
+}
+
 }  // namespace
 
 long double ParseOperand(std::string_view text) {
@@ -109,7 +126,7 @@ long double ParseOperand(std::string_view text) {
     const char* const integer_start = s.p;
     for (unsigned d; (d = s.Digit()) < 10; ++s.p) {
         if (m >= kExactBelow) [[unlikely]]
-            return ParseRestBeyond64Bits(s, m, negative, false, 0);
+            return ParseRestBeyond64Bits(s.p, text.data(), text.size(), m, 0, RestFlags(s, negative, false));
         m = m * 10 + d;
     }
     bool has_number = s.p != integer_start;
@@ -120,7 +137,8 @@ long double ParseOperand(std::string_view text) {
         const char* const fraction_start = s.p;
         for (unsigned d; (d = s.Digit()) < 10; ++s.p) {
             if (m >= kExactBelow) [[unlikely]]
-                return ParseRestBeyond64Bits(s, m, negative, true, s.p - fraction_start);
+                return ParseRestBeyond64Bits(s.p, text.data(), text.size(), m, s.p - fraction_start,
+                                             RestFlags(s, negative, true));
             m = m * 10 + d;
         }
         fraction_digits = s.p - fraction_start;
@@ -128,11 +146,14 @@ long double ParseOperand(std::string_view text) {
     if (!has_number) Reject(text);
     const std::int64_t n = s.ExponentAndEnd() - fraction_digits;
 
-    // Zero times or over any power is zero; so is every scale of -5120 or below.
-    if (m == 0 || n <= kScaleUnderflow) return SignedZero(negative);
-    if (const auto x = soft::ScaleByPowerOfTen(soft::FromInteger(m), static_cast<int>(n)))
-        return soft::ToLongDouble(*x, negative);
-    return ScaleExactOnX87(m, n, negative, text);
+    // Zero times or over any power is zero.
+    if (m == 0) return SignedZero(negative);
+    const soft::Extended exact = soft::FromInteger(m);
+    if (n == 0) return soft::ToLongDouble(exact, negative);
+    // One step with the small table keeps any M below 2^64 normal.
+    if (n > -soft::kSmallScaleLimit && n < soft::kSmallScaleLimit)
+        return soft::ToLongDouble(soft::ScaleBySmallPowerOfTen(exact, static_cast<int>(n)), negative);
+    return ScaleExact(m, n, negative, text);
 }
 
 }  // namespace calc

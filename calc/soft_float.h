@@ -266,6 +266,16 @@ template <bool kMultiply>
 
 }  // namespace detail
 
+// Scales below this in magnitude take the small table alone.
+inline constexpr int kSmallScaleLimit = kSmallPowerCount;
+
+// x * 10^n for |n| < kSmallScaleLimit: the one small-table step, rounded
+// once. Precondition: the result is normal (so for any x from FromInteger).
+constexpr Extended ScaleBySmallPowerOfTen(Extended x, int n) {
+    if (n >= 0) return Multiply(x, detail::kSmall.entry[n]);
+    return DivideWithReciprocal(x, detail::kSmall.entry[-n], detail::kSmall.reciprocal[-n]);
+}
+
 // x * 10^n through the power-of-ten tables, the same steps in the same order
 // as calc::ScaleByPowerOfTen (small, middle, large; dividing for n < 0), each
 // rounded once. Empty when some step leaves the normal range, or when

@@ -2,6 +2,7 @@
 // message, and what a conversion leaves behind in the x87 words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -119,7 +120,8 @@ constexpr ValueCase kWorkedExamples[] = {
     {"1,", ',', 0x3FFF, 0x8000000000000000},
 };
 
-// Edges of the integer and x87 roads, and of the text's end.
+// Edges: where the digit value stops fitting 64 bits, the ends of the
+// subnormal range, the single-step scales, and the text ending at a NUL.
 constexpr ValueCase kEdges[] = {
     // The text ends at its first NUL, wherever it is.
     {"12\0x"sv, '.', 0x4002, 0xC000000000000000},
@@ -153,7 +155,7 @@ TEST(ParseOperand, WorkedExamples) {
     for (const ValueCase& c : kWorkedExamples) ExpectValue(c.text, c.separator, c.sign_exponent, c.significand);
 }
 
-TEST(ParseOperand, EdgesOfTheIntegerAndX87Roads) {
+TEST(ParseOperand, Edges) {
     for (const ValueCase& c : kEdges) ExpectValue(c.text, c.separator, c.sign_exponent, c.significand);
 }
 
@@ -288,63 +290,60 @@ TEST(ParseOperand, ValueDoesNotDependOnTheCallersWord) {
 
 // ---- random cross-checks ----------------------------------------------------
 
-// A random operand: up to `max_digits` digits with the separator somewhere,
-// an optional exponent, and what the text stands for.
+// A random operand and what it stands for: the digits of its number, how
+// many of them are fraction digits, its exponent and sign.
 struct RandomText {
     std::string text;
-    std::string digits;  // every digit of the number, in order
+    std::string digits;
     int fraction_digits;
     int exponent;
     bool negative;
 };
 
-RandomText MakeRandomText(std::mt19937_64& random, int max_digits, int max_exponent, char separator) {
+struct TextShape {
+    int max_significant_digits;
+    int min_scale, max_scale;  // of n = E - F
+};
+
+RandomText MakeRandomText(std::mt19937_64& random, const TextShape& shape, char separator) {
+    const auto below = [&random](int bound) { return static_cast<int>(random() % bound); };
     RandomText r;
-    const int count = 1 + static_cast<int>(random() % max_digits);
-    for (int i = 0; i < count; ++i) r.digits += static_cast<char>('0' + random() % 10);
-    if (random() % 3 == 0) r.digits[0] = '0';  // leading zeros
-    const int point = static_cast<int>(random() % (count + 1));
-    r.fraction_digits = random() % 2 ? count - point : 0;
-    r.exponent = static_cast<int>(random() % (2 * max_exponent + 1)) - max_exponent;
-    r.negative = random() % 2;
-    if (random() % 4 == 0) r.text += "  ";
+    if (below(3) == 0) r.digits.append(below(25), '0');  // leading zeros are not significant
+    const int significant = 1 + below(shape.max_significant_digits);
+    for (int i = 0; i < significant; ++i) r.digits += static_cast<char>('0' + below(10));
+    const int count = static_cast<int>(r.digits.size());
+    r.fraction_digits = below(2) ? below(count + 1) : 0;
+    const int scale = shape.min_scale + below(shape.max_scale - shape.min_scale + 1);
+    r.exponent = std::clamp(scale + r.fraction_digits, -4999, 4999);
+    r.negative = below(2);
+    if (below(4) == 0) r.text += "  ";
     if (r.negative) r.text += '-';
-    else if (random() % 4 == 0) r.text += '+';
+    else if (below(4) == 0) r.text += '+';
     r.text += r.digits.substr(0, count - r.fraction_digits);
-    if (r.fraction_digits > 0 || random() % 8 == 0) r.text += separator;
+    if (r.fraction_digits > 0 || below(8) == 0) r.text += separator;
     r.text += r.digits.substr(count - r.fraction_digits);
-    if (r.exponent != 0 || random() % 4 == 0) {
-        r.text += random() % 2 ? 'e' : 'E';
+    if (r.exponent != 0 || below(4) == 0) {
+        r.text += below(2) ? 'e' : 'E';
         if (r.exponent < 0) r.text += '-';
-        else if (random() % 2) r.text += '+';
+        else if (below(2)) r.text += '+';
+        if (below(8) == 0) r.text += "000";
         r.text += std::to_string(std::abs(r.exponent));
     }
-    if (random() % 4 == 0) r.text += ' ';
+    if (below(4) == 0) r.text += ' ';
     return r;
-}
-
-int SignificantDigits(const std::string& digits) {
-    const auto first = digits.find_first_not_of('0');
-    return first == std::string::npos ? 0 : static_cast<int>(digits.size() - first);
 }
 
 // Where one rounding takes place the value is the nearest, which glibc's
 // strtold computes by a different (multi-precision) method.
 TEST(ParseOperand, NearestWhereOneRoundingTakesPlace) {
     std::mt19937_64 random(19);
-    int checked = 0;
     for (int i = 0; i < 200000; ++i) {
-        const RandomText r = MakeRandomText(random, 22, 40, '.');
-        const int scale = r.exponent - r.fraction_digits;
-        if (SignificantDigits(r.digits) > 19 || scale < -27 || scale > 27) continue;
-        ++checked;
-        std::string c_text = r.text;
-        const calc::ExtendedBits want = calc::BitsOf(std::strtold(c_text.c_str(), nullptr));
+        const RandomText r = MakeRandomText(random, {19, -27, 27}, '.');
+        const calc::ExtendedBits want = calc::BitsOf(std::strtold(r.text.c_str(), nullptr));
         const calc::ExtendedBits got = calc::BitsOf(calc::ParseOperand(r.text));
         ASSERT_EQ(got.sign_exponent, want.sign_exponent) << r.text;
         ASSERT_EQ(got.significand, want.significand) << r.text;
     }
-    EXPECT_GT(checked, 50000);
 }
 
 // The same steps done plainly on the x87, for any digit count and scale.
@@ -367,12 +366,12 @@ long double PlainSteps(const RandomText& r, bool& overflow) {
 
 TEST(ParseOperand, SameAsThePlainX87Steps) {
     std::mt19937_64 random(1332);
-    const struct {
-        int max_digits, max_exponent;
-    } kShapes[] = {{19, 30}, {25, 30}, {21, 4999}, {40, 4999}, {19, 600}};
-    for (const auto& shape : kShapes) {
+    constexpr TextShape kShapes[] = {
+        {19, -40, 40}, {25, -40, 40}, {21, -5200, 5000}, {40, -5200, 5000}, {19, -4990, -4900},
+    };
+    for (const TextShape& shape : kShapes) {
         for (int i = 0; i < 40000; ++i) {
-            const RandomText r = MakeRandomText(random, shape.max_digits, shape.max_exponent, ',');
+            const RandomText r = MakeRandomText(random, shape, ',');
             bool overflow = false;
             const calc::ExtendedBits want = calc::BitsOf(PlainSteps(r, overflow));
             SeparatorScope comma(',');
