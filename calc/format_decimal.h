@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "calc/soft_float.h"
 
 namespace calc::format_detail {
 
@@ -35,16 +38,18 @@ constexpr int EstimateDecimalExponent(int exponent_field) {
     return (((exponent_field - 16383) * 19728) >> 16) + 1;
 }
 
-// The integer nearest to x, ties to even, for x with a 64-bit significand and
-// a value below 2^64.
+// The integer nearest to x = significand * 2^(binary_exponent - 63), ties to
+// even, for x below 2^64.
 constexpr std::uint64_t RoundToInteger(std::uint64_t significand, int binary_exponent) {
     if (binary_exponent >= 63) return significand;  // already an integer
-    if (binary_exponent < -1) return 0;              // below 0.5
-    const int drop = 63 - binary_exponent;           // 1..64 fraction bits
-    const std::uint64_t whole = drop == 64 ? 0 : significand >> drop;
-    const std::uint64_t half = std::uint64_t{1} << (drop - 1);
-    const std::uint64_t rest = significand & ((half << 1) - 1);  // wraps to all ones at 64
-    return whole + (rest > half || (rest == half && (whole & 1)));
+    if (binary_exponent < 0) {                       // below 1
+        return binary_exponent == -1 && significand > (std::uint64_t{1} << 63);
+    }
+    const int drop = 63 - binary_exponent;  // 1..63 fraction bits
+    const std::uint64_t whole = significand >> drop;
+    const std::uint64_t fraction = significand << (64 - drop);  // left-aligned: half is 2^63
+    // Above one half rounds up; exactly one half only when that makes it even.
+    return whole + ((fraction | (whole & 1)) > (std::uint64_t{1} << 63));
 }
 
 // Step 4: brings X to 18 digits. X / 10 rounds like an extended division
@@ -63,18 +68,34 @@ constexpr EighteenDigits NormaliseToEighteen(std::uint64_t x, int exponent) {
 
 // Step 5: the first 15 digits, rounded up by a 16th digit of 5 or more.
 constexpr FifteenDigits CutToFifteen(EighteenDigits x) {
-    std::uint64_t n = x.digits / 1000;
-    const bool round_up = x.digits - n * 1000 >= 500;  // d16 >= 5
+    // Adding 500 carries into the thousands exactly when d16 >= 5; when that
+    // carry makes 16 digits of nines into 10^15, the result is 10^14 with
+    // the next exponent.
+    std::uint64_t rounded = x.digits + 500;
     int exponent = x.exponent;
-    if (round_up && ++n == kTenTo15) {
-        n = kTenTo14;
+    if (rounded >= kTenTo18) {
+        rounded = kTenTo17;
         ++exponent;
     }
-    return {n, exponent};
+    return {rounded / 1000, exponent};
 }
+
+// Steps 2 and 3 on the x87 itself, under 64-bit precision and round to nearest.
+std::uint64_t ScaleAndRoundOnX87(NormalMagnitude v, int n);
 
 // Steps 1 to 4 for a normal magnitude, bit-exact to the x87 sequence under
 // 64-bit precision and round to nearest.
-EighteenDigits ApproximateEighteenDigits(NormalMagnitude v);
+//
+// The scaling emulates each extended rounding exactly in integers, touching
+// neither the control word nor a status flag. Every step stays between |v|
+// and x, inside the normal range; should one ever leave it, the x87 decides.
+[[gnu::always_inline]] inline EighteenDigits ApproximateEighteenDigits(NormalMagnitude v) {
+    const int e = EstimateDecimalExponent(v.exponent_field);
+    const soft::Extended magnitude{v.significand, v.exponent_field - soft::kExponentOffset};
+    const std::optional<soft::Extended> x = soft::ScaleByPowerOfTen(magnitude, 18 - e);
+    const std::uint64_t rounded =
+        x ? RoundToInteger(x->significand, x->exponent + 63) : ScaleAndRoundOnX87(v, 18 - e);
+    return NormaliseToEighteen(rounded, e);
+}
 
 }  // namespace calc::format_detail

@@ -87,4 +87,44 @@ TEST(EighteenDigits, MatchesX87NearDecimalBoundaries) {
     }
 }
 
+// The x87 road, taken only if an emulated step left the normal range, must
+// agree with the emulation wherever both apply.
+TEST(EighteenDigits, X87RoadAgreesWithTheEmulation) {
+    std::mt19937_64 random(16383);
+    std::uniform_int_distribution<int> field(1, 32766);
+    for (int i = 0; i < 20000; ++i) {
+        const calc::format_detail::NormalMagnitude v{field(random), random() | (1ULL << 63)};
+        const int n = 18 - calc::format_detail::EstimateDecimalExponent(v.exponent_field);
+        const EighteenDigits emulated = calc::format_detail::ApproximateEighteenDigits(v);
+        const EighteenDigits x87 =
+            calc::format_detail::NormaliseToEighteen(calc::format_detail::ScaleAndRoundOnX87(v, n), 18 - n);
+        ASSERT_EQ(x87.digits, emulated.digits) << std::hex << v.exponent_field << " " << v.significand;
+        ASSERT_EQ(x87.exponent, emulated.exponent);
+    }
+}
+
+// Rounding to an integer: halves go to even, anything above a half up.
+TEST(EighteenDigits, RoundToIntegerTiesToEven) {
+    struct Case {
+        std::uint64_t significand;
+        int binary_exponent;  // value = significand * 2^(binary_exponent - 63)
+        std::uint64_t want;
+    };
+    constexpr Case kCases[] = {
+        {0xA000000000000000, 1, 2},   // 2.5 -> 2
+        {0xE000000000000000, 1, 4},   // 3.5 -> 4
+        {0xA000000000000001, 1, 3},   // just above 2.5
+        {0x9FFFFFFFFFFFFFFF, 1, 2},   // just below 2.5
+        {0x8000000000000000, -1, 0},  // 0.5 -> 0
+        {0x8000000000000001, -1, 1},  // just above 0.5
+        {0xFFFFFFFFFFFFFFFF, -2, 0},  // just below 0.5
+        {0xFFFFFFFFFFFFFFFF, 62, 0x8000000000000000},  // 2^63 - 0.5 -> 2^63 (even)
+        {0xFFFFFFFFFFFFFFFF, 63, 0xFFFFFFFFFFFFFFFF},  // already an integer
+        {0xDE0B6B3A76400000, 59, 1'000'000'000'000'000'000},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(calc::format_detail::RoundToInteger(c.significand, c.binary_exponent), c.want)
+            << std::hex << c.significand << " " << std::dec << c.binary_exponent;
+}
+
 }  // namespace

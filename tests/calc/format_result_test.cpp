@@ -187,17 +187,21 @@ TEST(FormatResult, ReferenceCases) {
 }
 
 // Under 53-bit precision or chopping the scaling would round differently; the
-// texts must not change, and the caller keeps its word.
-TEST(FormatResult, ExactAndLeavesTheControlWordUnderAnyCallerWord) {
+// texts must not change, the caller keeps its word, and no status flag is
+// left for the caller to clear.
+TEST(FormatResult, ExactAndLeavesTheFpuAsItWasUnderAnyCallerWord) {
     const std::uint16_t saved = calc::fpu::ControlWord();
     for (const std::uint16_t word : {0x027F, 0x0C7F, 0x087F, 0x007F, 0x037F}) {
         for (const TextCase& c : kWorkedExamples) {
             calc::fpu::LoadControlWord(word);
+            calc::fpu::ClearFlags();
             const std::string text = FormatWith('.', c.value);
             const std::uint16_t after = calc::fpu::ControlWord();
+            const std::uint16_t flags = calc::fpu::StatusWord() & calc::fpu::kClearableFlags;
             calc::fpu::LoadControlWord(saved);
             EXPECT_EQ(text, c.text) << std::hex << word;
             EXPECT_EQ(after, word) << c.text;
+            EXPECT_EQ(flags, 0) << c.text;
         }
     }
 }
