@@ -8,7 +8,8 @@
 #
 #   bench/startup/startup.sh [rounds]          (default 11)
 #
-# Environment: SIMPLECALC_BUILD (default ./build) holds app/simplecalc and
+# Environment: STARTUP_TIMEOUT_MS (default 10000) bounds one start;
+# SIMPLECALC_BUILD (default ./build) holds app/simplecalc and
 # bench/startup/startup_probe.
 set -euo pipefail
 rounds=${1:-11}
@@ -34,7 +35,7 @@ trap cleanup EXIT
 # A fresh X server on a free display number, and the window manager on it.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+for _ in $(seq 400); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { echo "startup.sh: Xvfb did not start" >&2; exit 2; }
 display=:$(cat "$work/display")
 mkdir -m 700 "$work/runtime"
@@ -43,7 +44,7 @@ base_env=(env -u XDG_CURRENT_DESKTOP -u QT_QPA_PLATFORMTHEME -u DESKTOP_SESSION
   DISPLAY="$display" XDG_RUNTIME_DIR="$work/runtime")
 "${base_env[@]}" openbox >/dev/null 2>&1 &
 wm_pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 400); do
   DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.05
 done
@@ -54,8 +55,9 @@ measure() {
   local vars=()
   while [ "$1" != -- ]; do vars+=("$1"); shift; done
   shift
-  "${base_env[@]}" "${vars[@]}" "$probe" -- "$@" 2>/dev/null >>"$work/$name" ||
-    { echo "startup.sh: $name did not paint its window" >&2; exit 1; }
+  "${base_env[@]}" "${vars[@]}" "$probe" --timeout-ms "${STARTUP_TIMEOUT_MS:-10000}" -- "$@" \
+    2>"$work/stderr" >>"$work/$name" ||
+    { cat "$work/stderr" >&2; echo "startup.sh: $name did not paint its window" >&2; exit 1; }
 }
 run_round() {
   measure xcalc -- xcalc

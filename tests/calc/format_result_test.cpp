@@ -10,23 +10,14 @@
 #include "calc/extended.h"
 #include "calc/fpu.h"
 #include "tests/support/reference_cases.h"
+#include "tests/support/separator_scope.h"
 
 namespace {
 
 using calc::FormatResult;
 using calc::FromBits;
 
-// Restores the process-wide separator after a test changed it.
-class SeparatorScope {
-public:
-    explicit SeparatorScope(char separator) : saved_(calc::DecimalSeparator()) {
-        calc::SetDecimalSeparator(separator);
-    }
-    ~SeparatorScope() { calc::SetDecimalSeparator(saved_); }
-
-private:
-    char saved_;
-};
+using test_support::SeparatorScope;
 
 std::string FormatWith(char separator, long double value) {
     SeparatorScope scope(separator);

@@ -14,22 +14,13 @@
 #include "calc/fpu.h"
 #include "calc/power_of_ten.h"
 #include "tests/support/reference_cases.h"
+#include "tests/support/separator_scope.h"
 
 namespace {
 
 using namespace std::string_view_literals;
 
-// Sets the process-wide separator for one scope.
-class SeparatorScope {
-public:
-    explicit SeparatorScope(char separator) : saved_(calc::DecimalSeparator()) {
-        calc::SetDecimalSeparator(separator);
-    }
-    ~SeparatorScope() { calc::SetDecimalSeparator(saved_); }
-
-private:
-    char saved_;
-};
+using test_support::SeparatorScope;
 
 std::string Printable(std::string_view text) {
     std::string out;
