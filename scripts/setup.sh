@@ -47,15 +47,15 @@ locale_loads() {
 # moved into place only once it loads, so an interrupted or stale build (from
 # another C library version) is built again next time.
 generate_locales() {
-  local dir=$1 spec name scratch log
+  local dir=$1 source name scratch log
   mkdir -p "$dir"
-  for spec in ru_RU:UTF-8 de_DE:UTF-8 ps_AF:UTF-8 en_US:UTF-8 ru_RU:CP1251; do
-    name="${spec%%:*}.${spec##*:}"
+  for source in ru_RU:UTF-8 de_DE:UTF-8 ps_AF:UTF-8 en_US:UTF-8 ru_RU:CP1251; do
+    name="${source%%:*}.${source##*:}"
     locale_loads "$dir" "$name" && continue
     rm -rf "${dir:?}/$name"
     scratch=$(mktemp -d "$dir/.build.XXXXXX")
     # localedef exits non-zero on mere warnings, so judge by the result.
-    log=$(localedef --no-archive -i "${spec%%:*}" -f "${spec##*:}" "$scratch/$name" 2>&1) || true
+    log=$(localedef --no-archive -i "${source%%:*}" -f "${source##*:}" "$scratch/$name" 2>&1) || true
     mv "$scratch/$name" "$dir/$name" 2>/dev/null || true
     rm -rf "$scratch"
     if ! locale_loads "$dir" "$name"; then
