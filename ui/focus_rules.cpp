@@ -50,7 +50,7 @@ void FocusRules::RestoreFocus() {
 }
 
 void FocusRules::OnFocusIn(QWidget* widget, Qt::FocusReason reason) {
-    const std::vector<FocusStop> stops = tab_order_();
+    const std::vector<FocusStop>& stops = tab_order_();
     if (IndexOfControl(stops, widget) >= 0) last_focus_ = widget;
     // The active button follows the focus: the focused button, or none.
     for (const FocusStop& stop : stops) {

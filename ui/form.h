@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/layout_data.h"
+#include "ui/tab_order.h"
 
 class QScrollArea;
 
@@ -24,10 +25,7 @@ public:
 
     // The windowed controls in tab order; tab_stop false for those that Tab
     // skips (they can still take the focus).
-    struct TabEntry {
-        QWidget* control;
-        bool tab_stop;
-    };
+    using TabEntry = FocusStop;
     const std::vector<TabEntry>& TabOrderList() const { return tab_order_; }
 
     // The client area: its scroll bars and the surface the controls stand on.

@@ -10,15 +10,11 @@ namespace ui {
 // The rules ask `tab_order` for the form's controls at every use.
 void InstallInputRules(QWidget& form, TabOrderSource tab_order);
 
-// For a form that lists its windowed controls as entries with `control` and
-// `tab_stop` members through TabOrderList().
+// For a form that lists its windowed controls through TabOrderList().
 template <class Form>
 void InstallInputRules(Form& form) {
-    InstallInputRules(static_cast<QWidget&>(form), [&form] {
-        std::vector<FocusStop> stops;
-        for (const auto& entry : form.TabOrderList()) stops.push_back({entry.control, entry.tab_stop});
-        return stops;
-    });
+    InstallInputRules(static_cast<QWidget&>(form),
+                      [&form]() -> const std::vector<FocusStop>& { return form.TabOrderList(); });
 }
 
 }  // namespace ui

@@ -15,8 +15,8 @@ struct FocusStop {
 };
 
 // Reads a form's current tab order; asked at every use, so a form may fill
-// its list after the rules are installed.
-using TabOrderSource = std::function<std::vector<FocusStop>()>;
+// its list after the rules are installed. The list belongs to the form.
+using TabOrderSource = std::function<const std::vector<FocusStop>&()>;
 
 enum class Walk { TabStops, AllControls };
 
