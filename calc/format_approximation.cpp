@@ -11,7 +11,7 @@ std::uint64_t ScaleAndRoundOnX87(NormalMagnitude v, int n) {
     const long double x =
         ScaleByPowerOfTen(FromBits(static_cast<std::uint16_t>(v.exponent_field), v.significand), n);
     const ExtendedBits bits = BitsOf(x);
-    return RoundToInteger(bits.significand, bits.sign_exponent - kExponentBias);
+    return soft::RoundToInteger({bits.significand, bits.sign_exponent - soft::kExponentOffset});
 }
 
 }  // namespace calc::format_detail

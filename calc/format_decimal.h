@@ -38,20 +38,6 @@ constexpr int EstimateDecimalExponent(int exponent_field) {
     return (((exponent_field - 16383) * 19728) >> 16) + 1;
 }
 
-// The integer nearest to x = significand * 2^(binary_exponent - 63), ties to
-// even, for x below 2^64.
-constexpr std::uint64_t RoundToInteger(std::uint64_t significand, int binary_exponent) {
-    if (binary_exponent >= 63) return significand;  // already an integer
-    if (binary_exponent < 0) {                       // below 1
-        return binary_exponent == -1 && significand > (std::uint64_t{1} << 63);
-    }
-    const int drop = 63 - binary_exponent;  // 1..63 fraction bits
-    const std::uint64_t whole = significand >> drop;
-    const std::uint64_t fraction = significand << (64 - drop);  // left-aligned: half is 2^63
-    // Above one half rounds up; exactly one half only when that makes it even.
-    return whole + ((fraction | (whole & 1)) > (std::uint64_t{1} << 63));
-}
-
 // Step 4: brings X to 18 digits. X / 10 rounds like an extended division
 // followed by rounding to an integer: below 2^60 the quotient keeps at least
 // four fraction bits, so only a remainder of exactly 5 is a tie.
@@ -94,7 +80,7 @@ std::uint64_t ScaleAndRoundOnX87(NormalMagnitude v, int n);
     const soft::Extended magnitude{v.significand, v.exponent_field - soft::kExponentOffset};
     const std::optional<soft::Extended> x = soft::ScaleByPowerOfTen(magnitude, 18 - e);
     const std::uint64_t rounded =
-        x ? RoundToInteger(x->significand, x->exponent + 63) : ScaleAndRoundOnX87(v, 18 - e);
+        x ? soft::RoundToInteger(*x) : ScaleAndRoundOnX87(v, 18 - e);
     return NormaliseToEighteen(rounded, e);
 }
 

@@ -200,16 +200,17 @@ constexpr Extended AddSmallInteger(Extended x, unsigned value) {
     return detail::RoundWide((static_cast<unsigned __int128>(x.significand) << x.exponent) + value, 0);
 }
 
-// x rounded to the nearest integer, ties to even. Precondition: x < 2^63.
+// x rounded to the nearest integer, ties to even. Precondition: x < 2^64.
 constexpr std::uint64_t RoundToInteger(Extended x) {
-    if (x.exponent >= 0) return x.significand << x.exponent;
-    if (x.exponent < -64) return 0;
-    if (x.exponent == -64) return x.significand > (std::uint64_t{1} << 63) ? 1 : 0;
-    const int drop = -x.exponent;
-    const std::uint64_t kept = x.significand >> drop;
-    const std::uint64_t rest = x.significand & ((std::uint64_t{1} << drop) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (drop - 1);
-    return kept + ((rest > half || (rest == half && (kept & 1))) ? 1 : 0);
+    if (x.exponent >= 0) return x.significand;  // already an integer (exponent 0)
+    if (x.exponent < -63) {                      // below 1
+        return x.exponent == -64 && x.significand > (std::uint64_t{1} << 63);
+    }
+    const int drop = -x.exponent;  // 1..63 fraction bits
+    const std::uint64_t whole = x.significand >> drop;
+    const std::uint64_t fraction = x.significand << (64 - drop);  // left-aligned: half is 2^63
+    // Above one half rounds up; exactly one half only when that makes it even.
+    return whole + ((fraction | (whole & 1)) > (std::uint64_t{1} << 63));
 }
 
 // ---- the power-of-ten tables, as exact significand and exponent -----------

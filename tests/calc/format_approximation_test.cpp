@@ -123,7 +123,7 @@ TEST(EighteenDigits, RoundToIntegerTiesToEven) {
         {0xDE0B6B3A76400000, 59, 1'000'000'000'000'000'000},
     };
     for (const Case& c : kCases)
-        EXPECT_EQ(calc::format_detail::RoundToInteger(c.significand, c.binary_exponent), c.want)
+        EXPECT_EQ(calc::soft::RoundToInteger({c.significand, c.binary_exponent - 63}), c.want)
             << std::hex << c.significand << " " << std::dec << c.binary_exponent;
 }
 
