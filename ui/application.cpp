@@ -62,7 +62,7 @@ TApplication::TApplication() : QApplication(PrepareQt(), qt_argv), title_(derive
     // as given (an empty title gives an empty name, so empty captions stay
     // empty).
     setApplicationName(title_);
-    setDesktopFileName(QStringLiteral("simplecalc"));
+    setDesktopFileName(QStringLiteral("io.github.simplecalc.SimpleCalc"));
     setWindowIcon(LoadMainIcon());
     setQuitOnLastWindowClosed(false);  // the main window's close decides
 
