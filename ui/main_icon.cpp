@@ -1,13 +1,22 @@
 #include "ui/main_icon.h"
 
+#include <QImage>
 #include <QPixmap>
 
 namespace ui {
 
-QIcon LoadMainIcon(const QString& resource) {
-    QPixmap image(resource);
+namespace {
+const char* const* main_icon = nullptr;
+}  // namespace
+
+TIconResource::TIconResource(const char* const* xpm) { main_icon = xpm; }
+
+QIcon LoadMainIcon() { return LoadMainIcon(main_icon); }
+
+QIcon LoadMainIcon(const char* const* xpm) {
+    const QImage image = xpm ? QImage(xpm) : QImage();
     if (image.isNull()) return QIcon::fromTheme(QString::fromLatin1(kGenericApplicationIcon));
-    return QIcon(image);
+    return QIcon(QPixmap::fromImage(image));
 }
 
 }  // namespace ui

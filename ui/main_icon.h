@@ -3,13 +3,22 @@
 #pragma once
 
 #include <QIcon>
-#include <QString>
 
 namespace ui {
 
-inline constexpr char kMainIconResource[] = ":/MAINICON";
 inline constexpr char kGenericApplicationIcon[] = "application-x-executable";
 
-QIcon LoadMainIcon(const QString& resource = QString::fromLatin1(kMainIconResource));
+// An XPM image compiled into the program. The program's one instance of it,
+// named MAINICON, registers itself before main(); LoadMainIcon() reads it.
+// Decoding XPM data is built into Qt's image code, so no image-format plugin
+// is looked up or loaded for it.
+struct TIconResource {
+    explicit TIconResource(const char* const* xpm);
+};
+
+// The registered MAINICON, or `xpm` when given; the generic icon when there is
+// none or it does not decode.
+QIcon LoadMainIcon();
+QIcon LoadMainIcon(const char* const* xpm);
 
 }  // namespace ui

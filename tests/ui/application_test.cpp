@@ -28,7 +28,7 @@ TEST(MainIconTest, IsA32By32ImageOf16ColoursAtMost) {
 }
 
 TEST(MainIconTest, MissingResourceGivesTheGenericIcon) {
-    QIcon icon = ui::LoadMainIcon(QStringLiteral(":/no-such-icon"));
+    QIcon icon = ui::LoadMainIcon(nullptr);
     QIcon generic = QIcon::fromTheme(QString::fromLatin1(ui::kGenericApplicationIcon));
     EXPECT_EQ(icon.isNull(), generic.isNull());
     EXPECT_EQ(icon.name(), generic.name());
