@@ -6,6 +6,7 @@ SIMPLECALC_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   fonts-liberation fonts-dejavu-extra
+  qt6-translations-l10n
   xvfb xauth x11-apps
   libxcb-damage0-dev
 )

@@ -13,6 +13,7 @@
 #include "ui/show_request.h"
 #include "ui/termination_signals.h"
 #include "ui/title.h"
+#include "ui/translations.h"
 
 ui::TApplication* Application = nullptr;
 
@@ -64,6 +65,7 @@ TApplication::TApplication() : QApplication(PrepareQt(), qt_argv), title_(derive
     setApplicationName(title_);
     setDesktopFileName(QStringLiteral("io.github.simplecalc.SimpleCalc"));
     setWindowIcon(LoadMainIcon());
+    LoadQtTranslations();
     setQuitOnLastWindowClosed(false);  // the main window's close decides
 
     termination_signals_ = new TerminationSignals(this);
