@@ -15,7 +15,7 @@ SIMPLECALC_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   locales
-  x11-utils xdotool openbox at-spi2-core
+  x11-utils xdotool openbox at-spi2-core dbus-daemon
   qt6-gtk-platformtheme
   wmctrl imagemagick file desktop-file-utils
 )

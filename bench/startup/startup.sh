@@ -1,47 +1,67 @@
 #!/usr/bin/env bash
-# Start-up of the calculator against xcalc: time to the first painted window
-# and resident memory then, on a fresh Xvfb with a window manager (openbox).
-# Each round starts xcalc, simplecalc, and simplecalc as on a GNOME desktop
-# (XDG_CURRENT_DESKTOP=GNOME); the figures are medians over the rounds, after
-# one warm-up round. The warm-up's GNOME run is also shown on its own: as the
-# first GTK client of an X server it pays for GTK's OpenGL probe.
+# Start-up of the calculator against the toolkit's floor (a plain Qt 6 window
+# with the same widgets, bench/startup/floor_window.cpp) and against xcalc:
+# time to the first painted window and resident memory then, on a fresh Xvfb
+# with a window manager (openbox) and a session bus, as on a desktop.
+#
+# Each round starts xcalc, the floor, simplecalc, simplecalc as on a GNOME
+# desktop (XDG_CURRENT_DESKTOP=GNOME) and, when STARTUP_BASELINE names another
+# build of simplecalc, that one; the order turns by one every round. The
+# figures are medians over the rounds after one warm-up round, with the
+# spread between the quartiles as the machine's noise, and the ratio of
+# simplecalc's median to the floor's over the same rounds.
 #
 #   bench/startup/startup.sh [rounds]          (default 11)
 #
 # Environment: STARTUP_TIMEOUT_MS (default 10000) bounds one start;
-# SIMPLECALC_BUILD (default ./build) holds app/simplecalc and
-# bench/startup/startup_probe.
+# SIMPLECALC_BUILD (default ./build) holds app/simplecalc,
+# bench/startup/floor_window and bench/startup/startup_probe;
+# STARTUP_BASELINE, optional, a simplecalc binary to measure beside it.
+#
+# Only simplecalc has to paint: a reference that paints nothing in time is
+# counted and reported, and the figures are left to people to read.
 set -euo pipefail
 rounds=${1:-11}
 here=$(cd "$(dirname "$0")" && pwd)
 build=${SIMPLECALC_BUILD:-$here/../../build}
 app=$build/app/simplecalc
+floor=$build/bench/startup/floor_window
 probe=$build/bench/startup/startup_probe
-for tool in "$app" "$probe" "$(command -v Xvfb)" "$(command -v openbox)" "$(command -v xcalc)" \
-  "$(command -v xprop)"; do
-  [ -x "$tool" ] || { echo "startup.sh: missing ${tool:-a tool (Xvfb, openbox, xcalc, xprop)}" >&2; exit 2; }
+baseline=${STARTUP_BASELINE:-}
+for tool in "$app" "$floor" "$probe" ${baseline:+"$baseline"} "$(command -v Xvfb)" \
+  "$(command -v openbox)" "$(command -v xcalc)" "$(command -v xprop)" "$(command -v dbus-daemon)"; do
+  [ -x "$tool" ] || {
+    echo "startup.sh: missing ${tool:-a tool (Xvfb, openbox, xcalc, xprop, dbus-daemon)}" >&2
+    exit 2
+  }
 done
 
 work=$(mktemp -d)
-xvfb_pid='' wm_pid=''
+xvfb_pid='' wm_pid='' bus_pid=''
 cleanup() {
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  for pid in "$wm_pid" "$bus_pid" "$xvfb_pid"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null; done
   wait 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# A fresh X server on a free display number, and the window manager on it.
+# A fresh X server on a free display number, a session bus, and the window
+# manager on them.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 400); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { echo "startup.sh: Xvfb did not start" >&2; exit 2; }
 display=:$(cat "$work/display")
 mkdir -m 700 "$work/runtime"
+dbus-daemon --session --nofork --address="unix:path=$work/runtime/bus" --print-address=4 \
+  4>"$work/bus" >/dev/null 2>&1 &
+bus_pid=$!
+for _ in $(seq 400); do [ -s "$work/bus" ] && break; sleep 0.05; done
+[ -s "$work/bus" ] || { echo "startup.sh: dbus-daemon did not start" >&2; exit 2; }
 base_env=(env -u XDG_CURRENT_DESKTOP -u QT_QPA_PLATFORMTHEME -u DESKTOP_SESSION
-  -u GNOME_DESKTOP_SESSION_ID -u KDE_FULL_SESSION -u WAYLAND_DISPLAY
-  DISPLAY="$display" XDG_RUNTIME_DIR="$work/runtime")
+  -u GNOME_DESKTOP_SESSION_ID -u KDE_FULL_SESSION -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
+  DISPLAY="$display" XDG_RUNTIME_DIR="$work/runtime"
+  DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")")
 "${base_env[@]}" openbox >/dev/null 2>&1 &
 wm_pid=$!
 for _ in $(seq 400); do
@@ -49,51 +69,97 @@ for _ in $(seq 400); do
   sleep 0.05
 done
 
-# measure NAME ENV... -- COMMAND...: one run, its line appended to $work/NAME.
+# measure NAME ENV... -- COMMAND...: one run, its line appended to $work/NAME;
+# a run that painted nothing is counted in $work/NAME.missed.
 measure() {
   local name=$1; shift
   local vars=()
   while [ "$1" != -- ]; do vars+=("$1"); shift; done
   shift
-  "${base_env[@]}" "${vars[@]}" "$probe" --timeout-ms "${STARTUP_TIMEOUT_MS:-10000}" -- "$@" \
-    2>"$work/stderr" >>"$work/$name" ||
-    { cat "$work/stderr" >&2; echo "startup.sh: $name did not paint its window" >&2; exit 1; }
+  if ! "${base_env[@]}" "${vars[@]}" "$probe" --timeout-ms "${STARTUP_TIMEOUT_MS:-10000}" -- "$@" \
+    2>"$work/stderr" >>"$work/$name"; then
+    echo "$name: $(tail -n1 "$work/stderr")" >>"$work/$name.missed"
+    if [ "$name" = simplecalc ]; then
+      cat "$work/stderr" >&2
+      echo "startup.sh: simplecalc did not paint its window" >&2
+      exit 1
+    fi
+  fi
 }
+names=(xcalc floor simplecalc gnome)
+[ -n "$baseline" ] && names+=(baseline)
+run_one() {
+  case $1 in
+    xcalc) measure xcalc -- xcalc ;;
+    floor) measure floor -- "$floor" ;;
+    simplecalc) measure simplecalc -- "$app" ;;
+    gnome) measure gnome XDG_CURRENT_DESKTOP=GNOME -- "$app" ;;
+    baseline) measure baseline -- "$baseline" ;;
+  esac
+}
+# run_round N: every program once, starting with the N-th.
 run_round() {
-  measure xcalc -- xcalc
-  measure simplecalc -- "$app"
-  measure gnome XDG_CURRENT_DESKTOP=GNOME -- "$app"
+  local i count=${#names[@]}
+  for ((i = 0; i < count; i++)); do run_one "${names[(($1 + i) % count)]}"; done
 }
 
-run_round
-for name in xcalc simplecalc gnome; do mv "$work/$name" "$work/$name.warmup"; done
-for _ in $(seq "$rounds"); do run_round; done
+run_round 0
+for name in "${names[@]}"; do [ -f "$work/$name" ] && mv "$work/$name" "$work/$name.warmup"; done
+for ((round = 1; round <= rounds; round++)); do run_round "$round"; done
 
-# median NAME FIELD: the median of one field (painted_ms, rss_kib) over the rounds.
-median() {
-  sed -n "s/.*$2=\([0-9.]*\).*/\1/p" "$work/$1" | sort -n |
-    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+# values NAME FIELD: one field of every timed run, late ones left out.
+values() {
+  [ -f "$work/$1" ] || return 0
+  { grep -v 'late=1' "$work/$1" || true; } | sed -n "s/.*\\b$2=\\([0-9.]*\\).*/\\1/p"
 }
-row() {  # row LABEL FILE
-  local ms kib
-  ms=$(sed -n 's/.*painted_ms=\([0-9.]*\).*/\1/p' "$2" | head -1)
-  kib=$(sed -n 's/.*rss_kib=\([0-9]*\).*/\1/p' "$2" | head -1)
-  printf '  %-52s %7.1f ms %7.1f MiB\n' "$1" "$ms" "$(awk -v k="$kib" 'BEGIN { print k / 1024 }')"
+# quantile Q: the Q-quantile (0.25, 0.5, 0.75) of the numbers on stdin.
+quantile() {
+  sort -n | awk -v q="$1" '{ v[NR] = $1 } END {
+    if (NR == 0) { print "nan"; exit }
+    p = 1 + (NR - 1) * q; i = int(p); f = p - i
+    print (i < NR) ? v[i] + f * (v[i + 1] - v[i]) : v[i] }'
 }
-for name in xcalc simplecalc gnome; do
-  echo "painted_ms=$(median $name painted_ms) rss_kib=$(median $name rss_kib)" >"$work/$name.median"
+figure() { values "$1" "$2" | quantile "$3"; }
+count() { values "$1" painted_ms | wc -l; }
+missed() { if [ -f "$work/$1.missed" ]; then wc -l <"$work/$1.missed"; else echo 0; fi; }
+late() { if [ -f "$work/$1" ]; then grep -c 'late=1' "$work/$1" || true; else echo 0; fi; }
+
+label() {
+  case $1 in
+    xcalc) echo "xcalc" ;;
+    floor) echo "floor: plain Qt 6 window, same widgets" ;;
+    simplecalc) echo "simplecalc" ;;
+    gnome) echo "simplecalc, XDG_CURRENT_DESKTOP=GNOME" ;;
+    baseline) echo "baseline: $baseline" ;;
+  esac
+}
+
+echo "start-up on a fresh Xvfb with openbox and a session bus: first paint after the"
+echo "start (median, quartiles) and VmRSS then (median); $rounds rounds after a warm-up round"
+for name in "${names[@]}"; do
+  printf '  %-46s %6.1f ms [%6.1f %6.1f] %6.1f MiB  (%s timed, %s late, %s missed)\n' \
+    "$(label "$name")" "$(figure "$name" painted_ms 0.5)" "$(figure "$name" painted_ms 0.25)" \
+    "$(figure "$name" painted_ms 0.75)" \
+    "$(awk -v k="$(figure "$name" rss_kib 0.5)" 'BEGIN { print k / 1024 }')" \
+    "$(count "$name")" "$(late "$name")" "$(missed "$name")"
 done
-
-echo "start-up on a fresh Xvfb with openbox: first paint after the start, VmRSS then"
-echo "median of $rounds rounds after a warm-up round:"
-row "xcalc" "$work/xcalc.median"
-row "simplecalc" "$work/simplecalc.median"
-row "simplecalc, XDG_CURRENT_DESKTOP=GNOME" "$work/gnome.median"
-echo "single runs of the warm-up round:"
-row "simplecalc, GNOME, first GTK client of the X server" "$work/gnome.warmup"
-awk -v x="$(median xcalc painted_ms)" -v s="$(median simplecalc painted_ms)" \
-  -v g="$(median gnome painted_ms)" -v r="$(median simplecalc rss_kib)" 'BEGIN {
-  printf "ratio simplecalc/xcalc %.2f (goal: at most 1)\n", s / x
-  printf "ratio GNOME/plain %.2f (goal: at most 1.5)\n", g / s
-  printf "memory simplecalc %.1f MiB (goal: at most 30)\n", r / 1024
+for name in "${names[@]}"; do
+  [ -f "$work/$name.missed" ] && sed 's/^/  not painted: /' "$work/$name.missed"
+done
+echo "the calculator's window, last round: $(tail -n1 "$work/simplecalc" |
+  sed -n 's/.*\(mapped=[^ ]* resizes=[0-9]* exposes=[0-9]*\).*/\1/p')"
+awk -v s="$(figure simplecalc painted_ms 0.5)" -v f="$(figure floor painted_ms 0.5)" \
+  -v x="$(figure xcalc painted_ms 0.5)" -v g="$(figure gnome painted_ms 0.5)" \
+  -v rs="$(figure simplecalc rss_kib 0.5)" -v rf="$(figure floor rss_kib 0.5)" 'BEGIN {
+  if (f > 0) printf "ratio simplecalc/floor %.3f (goal: at most 1.02)\n", s / f
+  if (rf > 0) printf "memory simplecalc - floor %+.2f MiB (goal: at most +0.5)\n", (rs - rf) / 1024
+  if (x > 0) printf "ratio simplecalc/xcalc %.2f\n", s / x
+  if (s > 0) printf "ratio GNOME/plain %.2f (goal: at most 1.5)\n", g / s
 }'
+if [ -n "$baseline" ]; then
+  awk -v b="$(figure baseline painted_ms 0.5)" -v f="$(figure floor painted_ms 0.5)" \
+    -v rb="$(figure baseline rss_kib 0.5)" -v rf="$(figure floor rss_kib 0.5)" 'BEGIN {
+    if (f > 0) printf "ratio baseline/floor %.3f\n", b / f
+    if (rf > 0) printf "memory baseline - floor %+.2f MiB\n", (rb - rf) / 1024
+  }'
+fi

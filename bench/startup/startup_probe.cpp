@@ -4,13 +4,24 @@
 //   startup_probe [--quiet-ms N] [--timeout-ms N] [--screenshot FILE.png]
 //                 -- program [args...]
 //
-// Prints one line: "painted_ms=<t> first_damage_ms=<t> rss_kib=<n>", times
-// from the fork. Painting is seen through the DAMAGE extension on every
-// top-level window the program creates (damage on a window includes its
-// child windows): "painted" is the last damage before the window stays
-// unchanged for the quiet time, so it covers the whole first frame, however
-// many requests the program draws it with. The window manager's own windows
-// (its frames) are told apart by their resource-id base and ignored.
+// Prints one line: "painted_ms=<t> first_damage_ms=<t> rss_kib=<n>
+// mapped=<w>x<h> resizes=<n> exposes=<n> damages=<n> late=<0|1>", times from
+// the fork. Painting is seen through the DAMAGE extension on every top-level
+// window the program creates (damage on a window includes its child windows):
+// "painted" is the last damage before the window stays unchanged for the
+// quiet time, so it covers the whole first frame, however many requests the
+// program draws it with. The window manager's own windows (its frames) are
+// told apart by their resource-id base and ignored.
+//
+// Of the program's largest window it also counts what a person would see as
+// a jump: "mapped" is its size when first mapped, "resizes" the changes of
+// size after that, "exposes" the expose batches it was sent and "damages" the
+// drawing reports, all up to the painted time.
+//
+// A window can be mapped and drawn before the probe has taken it up, on a
+// busy machine with a fast program. The probe then asks for one more expose,
+// times the repaint instead and says "late=1": such a time is too late, and a
+// benchmark leaves it out.
 // With --screenshot the program's largest window is saved as a PNG once painted.
 #include <poll.h>
 #include <signal.h>
@@ -155,15 +166,32 @@ int main(int argc, char** argv) {
         _exit(127);
     }
 
-    std::vector<xcb_window_t> windows;
+    // What is seen of each window the program makes on the root.
+    struct Watched {
+        xcb_window_t window;
+        uint16_t width = 0, height = 0;  // current size
+        uint16_t mapped_width = 0, mapped_height = 0;
+        bool mapped = false;
+        int resizes = 0, exposes = 0, damages = 0;
+    };
+    std::vector<Watched> watched;
+    auto find = [&](xcb_window_t window) -> Watched* {
+        for (Watched& w : watched)
+            if (w.window == window) return &w;
+        return nullptr;
+    };
+    const uint32_t window_events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_EXPOSURE;
+
     double first_damage = -1, last_damage = -1;
     long rss_kib = -1;
-    bool exited = false, screenshot_failed = false;
+    bool exited = false, screenshot_failed = false, late = false;
     for (;;) {
         const double now = MsSince(start);
         if (now > timeout_ms) break;
         if (last_damage >= 0 && now - last_damage >= quiet_ms) {
             rss_kib = ResidentKib(pid);
+            std::vector<xcb_window_t> windows;
+            for (const Watched& w : watched) windows.push_back(w.window);
             if (screenshot != nullptr && !SaveLargestWindow(x, windows, screenshot)) {
                 std::fprintf(stderr, "startup_probe: cannot save %s\n", screenshot);
                 screenshot_failed = true;
@@ -179,15 +207,49 @@ int main(int argc, char** argv) {
                 auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
                 const uint32_t base = created->window & ~id_mask;
                 if (created->parent == root && base != wm_base && base != own_base) {
+                    const xcb_window_t window = created->window;
                     const xcb_damage_damage_t damage = xcb_generate_id(x);
-                    xcb_damage_create(x, damage, created->window,
-                                      XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
-                    windows.push_back(created->window);
+                    xcb_damage_create(x, damage, window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                    xcb_change_window_attributes(x, window, XCB_CW_EVENT_MASK, &window_events);
+                    Watched w{window};
+                    w.width = created->width, w.height = created->height;
+                    // Answered after the requests above: a window not yet
+                    // viewable cannot have been drawn unseen.
+                    ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
+                        xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window),
+                                                        nullptr),
+                        &std::free);
+                    if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
+                        late = true;
+                        w.mapped = true;
+                        w.mapped_width = w.width, w.mapped_height = w.height;
+                        xcb_clear_area(x, 1, window, 0, 0, 0, 0);  // an expose: draw again
+                    }
+                    watched.push_back(w);
                 }
+            } else if (type == XCB_MAP_NOTIFY) {
+                auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+                Watched* w = find(map->window);
+                if (w && map->event == map->window && !w->mapped) {
+                    w->mapped = true;
+                    w->mapped_width = w->width, w->mapped_height = w->height;
+                }
+            } else if (type == XCB_CONFIGURE_NOTIFY) {
+                auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+                Watched* w = find(configure->window);
+                if (w && configure->event == configure->window &&
+                    (configure->width != w->width || configure->height != w->height)) {
+                    w->width = configure->width, w->height = configure->height;
+                    if (w->mapped) ++w->resizes;
+                }
+            } else if (type == XCB_EXPOSE) {
+                auto* expose = reinterpret_cast<xcb_expose_event_t*>(event);
+                if (Watched* w = find(expose->window); w && expose->count == 0) ++w->exposes;
             } else if (type == damage_ext->first_event + XCB_DAMAGE_NOTIFY) {
                 auto* notify = reinterpret_cast<xcb_damage_notify_event_t*>(event);
                 last_damage = MsSince(start);
                 if (first_damage < 0) first_damage = last_damage;
+                if (Watched* w = find(notify->drawable)) ++w->damages;
                 // Re-arm: the next drawing reports again.
                 xcb_damage_subtract(x, notify->damage, XCB_NONE, XCB_NONE);
             }
@@ -211,7 +273,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (screenshot_failed) return 1;
-    std::printf("painted_ms=%.1f first_damage_ms=%.1f rss_kib=%ld\n", last_damage, first_damage,
-                rss_kib);
+    // The program's window: the largest one it mapped.
+    const Watched* main_window = nullptr;
+    for (const Watched& w : watched)
+        if (w.mapped && (!main_window || uint32_t{w.mapped_width} * w.mapped_height >
+                                             uint32_t{main_window->mapped_width} * main_window->mapped_height))
+            main_window = &w;
+    const Watched none{XCB_NONE};
+    if (!main_window) main_window = &none;
+    std::printf("painted_ms=%.1f first_damage_ms=%.1f rss_kib=%ld mapped=%ux%u resizes=%d exposes=%d "
+                "damages=%d late=%d\n",
+                last_damage, first_damage, rss_kib, main_window->mapped_width,
+                main_window->mapped_height, main_window->resizes, main_window->exposes,
+                main_window->damages, late ? 1 : 0);
     return 0;
 }
