@@ -8,7 +8,7 @@ SIMPLECALC_BUILD_PACKAGES=(
   fonts-liberation fonts-dejavu-extra
   qt6-translations-l10n
   xvfb xauth x11-apps
-  libxcb-damage0-dev
+  libxcb1-dev libxcb-damage0-dev
 )
 # Packages the tests, benchmark and fuzzers need on top.
 SIMPLECALC_TEST_PACKAGES=(

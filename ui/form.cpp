@@ -14,6 +14,7 @@
 #include "ui/button.h"
 #include "ui/classic_look.h"
 #include "ui/edit.h"
+#include "ui/frame_extents.h"
 #include "ui/group_box.h"
 #include "ui/input_rules.h"
 #include "ui/label.h"
@@ -240,23 +241,45 @@ void TForm::PlaceWindow() {
     outer_size_pending_ = true;
 }
 
+void TForm::FitIntoOuterRect(const QMargins& frame, bool mapped) {
+    outer_size_pending_ = false;
+    resize(outer_rect_.width() - frame.left() - frame.right(),
+           outer_rect_.height() - frame.top() - frame.bottom());
+    if (mapped) {
+        move(outer_rect_.topLeft());  // the frame's corner: Qt knows the frame now
+    } else {
+        // Qt may have read the frame as empty before the manager's answer came
+        // in: the client area's corner is given, inside the frame.
+        move(outer_rect_.topLeft() + QPoint(frame.left(), frame.top()));
+    }
+}
+
 bool TForm::event(QEvent* event) {
+    // The window manager is asked for its frame as soon as the native window
+    // exists, and its answer is taken before the window is mapped (the show
+    // event comes first), so the window is mapped once, at its final size.
+    if (event->type() == QEvent::Show && outer_size_pending_ && frame_requested_ && isWindow() &&
+        windowHandle()) {
+        frame_requested_ = false;
+        if (const auto frame = FrameExtentsOf(*windowHandle(), kFrameExtentsWait))
+            FitIntoOuterRect(*frame, false);
+    }
     const bool result = QWidget::event(event);
     switch (event->type()) {
+        case QEvent::WinIdChange:
+            if (outer_size_pending_ && isWindow() && windowHandle())
+                frame_requested_ = RequestFrameExtents(*windowHandle());
+            break;
         case QEvent::Resize:
             client_area_->setGeometry(rect());
             [[fallthrough]];
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::ActivationChange:
+            // Where the manager could not be asked: the frame as it arrives.
             if (outer_size_pending_ && isWindow() && windowHandle()) {
                 const QMargins frame = windowHandle()->frameMargins();
-                if (!frame.isNull()) {
-                    outer_size_pending_ = false;
-                    resize(outer_rect_.width() - frame.left() - frame.right(),
-                           outer_rect_.height() - frame.top() - frame.bottom());
-                    move(outer_rect_.topLeft());
-                }
+                if (!frame.isNull()) FitIntoOuterRect(frame, true);
             }
             break;
         default: break;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <chrono>
 #include <span>
 #include <vector>
 
@@ -46,6 +47,7 @@ private:
     void ScaleToScreen(const TFormData& form, std::span<const TControlData> controls,
                        const std::vector<QObject*>& built);
     void PlaceWindow();
+    void FitIntoOuterRect(const QMargins& frame, bool mapped);
     void ScrollInView(QWidget* control);
 
     QScrollArea* client_area_;
@@ -53,6 +55,10 @@ private:
     std::vector<TabEntry> tab_order_;
     QRect outer_rect_;
     bool outer_size_pending_ = false;
+    bool frame_requested_ = false;
+    // How long the first show waits for the window manager's answer; past
+    // it the window is mapped and takes the frame off when it arrives.
+    static constexpr std::chrono::milliseconds kFrameExtentsWait{50};
 };
 
 }  // namespace ui
