@@ -8,6 +8,7 @@
 #include <string>
 
 #include "calc/calc.h"
+#include "ui/colour_scheme.h"
 #include "ui/control_word_guard.h"
 #include "ui/main_icon.h"
 #include "ui/show_request.h"
@@ -96,6 +97,7 @@ void TApplication::AdoptForm(QWidget* form) {
 
 void TApplication::RunEventLoop() {
     if (main_window_) {
+        FollowDesktopColorScheme(*main_window_);
         ControlWordGuard keep;
         switch (ShowStateFor(LauncherShowRequest())) {
             case ShowState::Maximized: main_window_->showMaximized(); break;

@@ -4,6 +4,8 @@
 
 #include <QPushButton>
 
+#include "ui/system_colors.h"
+
 namespace ui {
 
 class TButton : public QPushButton {
@@ -11,7 +13,16 @@ class TButton : public QPushButton {
 public:
     explicit TButton(QWidget* parent);
 
-    void SetFont(const QFont& font, const QColor& color);
+    void SetFont(const QFont& font, TColor color);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void ApplyColors();
+
+    TColor text_color_ = TColor::clWindowText;
+    bool applying_colors_ = false;
 };
 
 }  // namespace ui

@@ -132,9 +132,8 @@ std::vector<QObject*> TForm::BuildFromLayout(const TFormData& form, std::span<co
     // A sizing frame, the system menu and a close button; no minimize or maximize.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, ColorToRGB(form.color));
-    setPalette(colors);
+    color_ = form.color;
+    ApplyColors();
 
     std::vector<QObject*> built;
     built.reserve(controls.size());
@@ -207,7 +206,7 @@ void TForm::ScaleToScreen(const TFormData& form, std::span<const TControlData> c
         const TBounds& b = scaled.controls[i].bounds;
         const QRect bounds(b.left, b.top, b.width, b.height);
         const QFont font = MakeFont(scaled.controls[i].font_height, data.font.style);
-        const QColor color = ColorToRGB(data.font.color);
+        const TColor color = data.font.color;
         // Bounds first: the automatic sizes follow from the fonts.
         switch (data.control_class) {
             case TControlClass::TLabel: {
@@ -231,6 +230,12 @@ void TForm::ScaleToScreen(const TFormData& form, std::span<const TControlData> c
             }
         }
     }
+}
+
+void TForm::ApplyColors() {
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, ColorToRGB(color_));
+    setPalette(colors);
 }
 
 void TForm::PlaceWindow() {
@@ -266,6 +271,7 @@ bool TForm::event(QEvent* event) {
     }
     const bool result = QWidget::event(event);
     switch (event->type()) {
+        case QEvent::ApplicationPaletteChange: ApplyColors(); break;
         case QEvent::WinIdChange:
             if (outer_size_pending_ && isWindow() && windowHandle())
                 frame_requested_ = RequestFrameExtents(*windowHandle());

@@ -46,6 +46,7 @@ private:
     QObject* CreateControl(const TControlData& data);
     void ScaleToScreen(const TFormData& form, std::span<const TControlData> controls,
                        const std::vector<QObject*>& built);
+    void ApplyColors();  // the system colours' current values
     void PlaceWindow();
     void FitIntoOuterRect(const QMargins& frame, bool mapped);
     void ScrollInView(QWidget* control);
@@ -54,6 +55,7 @@ private:
     TClientSurface* surface_;
     std::vector<TabEntry> tab_order_;
     QRect outer_rect_;
+    TColor color_ = TColor::clBtnFace;
     bool outer_size_pending_ = false;
     bool frame_requested_ = false;
     // How long the first show waits for the window manager's answer; past

@@ -16,7 +16,7 @@ void TLabel::SetCaption(const QString& caption) {
     AutoSize();
 }
 
-void TLabel::SetFont(const QFont& font, const QColor& color) {
+void TLabel::SetFont(const QFont& font, TColor color) {
     font_ = font;
     color_ = color;
     AutoSize();
@@ -40,7 +40,7 @@ void TLabel::Invalidate(const QRect& area) const {
 void TLabel::Paint(QPainter& painter, const QColor& background) const {
     painter.fillRect(bounds_, background);
     painter.setFont(font_);
-    painter.setPen(color_);
+    painter.setPen(ColorToRGB(color_));
     painter.drawText(bounds_, Qt::AlignLeft | Qt::AlignTop | kCaptionFlags, caption_);
 }
 

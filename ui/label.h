@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QString>
 
+#include "ui/system_colors.h"
+
 class QPainter;
 class QWidget;
 
@@ -21,7 +23,7 @@ public:
     QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
     QFont Font() const { return font_; }
-    void SetFont(const QFont& font, const QColor& color);
+    void SetFont(const QFont& font, TColor color);
     QRect BoundsRect() const { return bounds_; }
     void SetBounds(const QRect& bounds);
 
@@ -35,7 +37,7 @@ private:
     QWidget* surface_;
     QString caption_;
     QFont font_;
-    QColor color_;
+    TColor color_ = TColor::clWindowText;
     QRect bounds_;
 };
 

@@ -22,7 +22,7 @@ TEST_F(WindowTest, LabelFollowsItsCaptionAndFontWithItsLeftEdgeInPlace) {
     label->SetCaption(QStringLiteral("Итог"));
     EXPECT_EQ(label->BoundsRect(), QRect(corner, ui::CaptionExtent(label->Font(), QStringLiteral("Итог"))));
     const QFont small = ui::MakeFont(-11, ui::TFontStyle::None);
-    label->SetFont(small, Qt::black);
+    label->SetFont(small, ui::TColor::clWindowText);
     EXPECT_EQ(label->BoundsRect(), QRect(corner, ui::CaptionExtent(small, QStringLiteral("Итог"))));
     EXPECT_EQ(label->BoundsRect().height(), 13);
 }
@@ -31,7 +31,7 @@ TEST_F(WindowTest, EditBoxHeightFollowsItsFont) {
     ui::TEdit* edit = Form().Edit3;
     const QRect before = edit->geometry();
     for (int height : {-11, -32, -19}) {
-        edit->SetFont(ui::MakeFont(height, ui::TFontStyle::None), Qt::black);
+        edit->SetFont(ui::MakeFont(height, ui::TFontStyle::None), ui::TColor::clWindowText);
         EXPECT_EQ(edit->height(), QFontMetrics(edit->font()).height() + 8) << height;
         EXPECT_EQ(edit->pos(), before.topLeft());
         EXPECT_EQ(edit->width(), before.width());
