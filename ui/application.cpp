@@ -5,12 +5,14 @@
 #include <QCloseEvent>
 #include <QWidget>
 #include <cstdlib>
+#include <span>
 #include <string>
 
 #include "calc/calc.h"
 #include "ui/colour_scheme.h"
 #include "ui/control_word_guard.h"
 #include "ui/main_icon.h"
+#include "ui/platform_choice.h"
 #include "ui/show_request.h"
 #include "ui/termination_signals.h"
 #include "ui/title.h"
@@ -30,6 +32,7 @@ int qt_argc = 1;
 std::string qt_program_name;
 char* qt_argv[] = {nullptr, nullptr};
 QString derived_title;
+bool platform_chosen = false;  // QT_QPA_PLATFORM set here for the construction only
 
 // Runs before the QApplication base is constructed.
 int& PrepareQt() {
@@ -50,6 +53,12 @@ int& PrepareQt() {
         freelocale(user);
     }
     qt_argv[0] = qt_program_name.data();
+
+    // X where an X server answers, native Wayland only where none does.
+    if (const auto platform = ChoosePlatform(CurrentDisplays(), std::span(qt_argv, qt_argc))) {
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platform));
+        platform_chosen = true;
+    }
     return qt_argc;
 }
 
@@ -57,6 +66,7 @@ int& PrepareQt() {
 
 TApplication::TApplication() : QApplication(PrepareQt(), qt_argv), title_(derived_title) {
     RestoreDesktopEnvironment();
+    if (platform_chosen) qunsetenv("QT_QPA_PLATFORM");  // programs started later choose their own
     ::Application = this;
     // Qt names a window with an empty caption after the application and
     // appends the display name to every caption when one is set: with the

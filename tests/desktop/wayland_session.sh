@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The real program on a headless Wayland compositor (weston): with XWayland
+# beside it, the program runs on X (its window shows up on the X display);
+# without an X server it runs natively on Wayland (it makes a Wayland
+# toplevel). Both times a SIGTERM ends it with exit code 0.
+#   wayland_session.sh PROGRAM
+set -uo pipefail
+program=$1
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "wayland session: $*" >&2; exit 1; }
+wait_for() {
+  local tries=$(($1 * 10)); shift
+  until "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
+
+# start_weston NAME [--xwayland]: a compositor on socket NAME.
+start_weston() {
+  local name=$1; shift
+  weston --backend=headless-backend.so --socket="$name" --idle-time=0 "$@" >"$work/$name.log" 2>&1 &
+  pids+=($!)
+  wait_for 20 test -S "$XDG_RUNTIME_DIR/$name" || fail "weston did not start: $(cat "$work/$name.log")"
+}
+# end PID NAME: SIGTERM, then the exit code must be 0.
+end() {
+  kill -TERM "$1"
+  wait "$1"
+  local code=$?
+  [ "$code" -eq 0 ] || fail "$2: exit code $code after SIGTERM: $(cat "$work/$2.err")"
+}
+
+# Wayland alone: native.
+start_weston wl-native
+WAYLAND_DISPLAY=wl-native WAYLAND_DEBUG=client "$program" 2>"$work/native.err" &
+app=$!
+pids+=("$app")
+wait_for 20 grep -q 'xdg_toplevel@' "$work/native.err" ||
+  fail "no Wayland toplevel without an X server: $(grep -v '^\[' "$work/native.err" | head -5)"
+end "$app" native
+
+# Wayland with XWayland: X.
+start_weston wl-xwayland --xwayland
+wait_for 20 grep -q 'xserver listening on display' "$work/wl-xwayland.log" ||
+  fail "no XWayland: $(cat "$work/wl-xwayland.log")"
+display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/wl-xwayland.log" | head -n1)
+DISPLAY=$display WAYLAND_DISPLAY=wl-xwayland WAYLAND_DEBUG=client "$program" 2>"$work/x.err" &
+app=$!
+pids+=("$app")
+window=$(DISPLAY=$display timeout 20 xdotool search --sync --pid "$app" --name 'Калькулятор' | head -n1)
+[ -n "$window" ] || fail "no X window with XWayland there: $(grep -v '^\[' "$work/x.err" | head -5)"
+! grep -q 'xdg_toplevel@' "$work/x.err" || fail "a Wayland toplevel although an X server answers"
+end "$app" x
+echo "wayland session: native Wayland without an X server, X through XWayland beside it"
