@@ -68,8 +68,15 @@ protected:
         QPainter painter(this);
         const QColor face = ColorToRGB(TColor::clBtnFace);
         painter.fillRect(event->rect(), face);
+        // The surface's own drawing stays in the area its windowed controls
+        // leave free: a label beneath an edit box never shows, also where the
+        // box's frame leaves pixels undrawn at a fractional or high scale.
+        QRegion free(event->rect());
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible()) free -= child->geometry();
+        painter.setClipRegion(free);
         for (const TLabel* label : labels)
-            if (label->BoundsRect().intersects(event->rect())) label->Paint(painter, face);
+            if (free.intersects(label->BoundsRect())) label->Paint(painter, face);
     }
 };
 
