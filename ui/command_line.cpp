@@ -121,6 +121,8 @@ void ReadCommandLine(int argc, char** argv) {
     }
 
     QCommandLineParser parser;
+    // -word is --word, as in Qt's own options: -help, -version, -xyz named whole.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     parser.addOption(help);

@@ -39,6 +39,7 @@ const Case kCases[] = {
     {"VersionShort", {"-v"}, 0, Stream::kOut, kVersion},
     {"UnknownOption", {"--bogus"}, 2, Stream::kErr, "simplecalc: Unknown option 'bogus'."},
     {"UnknownShortOption", {"-x"}, 2, Stream::kErr, "simplecalc: Unknown option 'x'."},
+    {"UnknownSingleDashWord", {"-xyz"}, 2, Stream::kErr, "simplecalc: Unknown option 'xyz'."},
     {"Argument", {"extra"}, 2, Stream::kErr, "simplecalc: Unexpected argument 'extra'."},
     {"QtOptionWithoutValue", {"-platform"}, 2, Stream::kErr,
      "simplecalc: Missing value after '-platform'."},
