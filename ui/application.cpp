@@ -27,15 +27,16 @@ int TApplication::exit_code_ = 0;
 namespace {
 
 // QApplication keeps references to its argument count and vector for its
-// whole life: one argument, the program's name, which is the title.
-int qt_argc = 1;
+// whole life. Without a command line: one argument, the program's name.
+int no_argc = 1;
+char* no_argv[] = {nullptr, nullptr};
 std::string qt_program_name;
-char* qt_argv[] = {nullptr, nullptr};
 QString derived_title;
 bool platform_chosen = false;  // QT_QPA_PLATFORM set here for the construction only
 
-// Runs before the QApplication base is constructed.
-int& PrepareQt() {
+// Runs before the QApplication base is constructed; puts the title in
+// argv[0].
+int& PrepareQt(int& argc, char** argv) {
     // Geometry is in device pixels at every density; the window scales
     // itself from the screen's pixels per inch.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -52,19 +53,23 @@ int& PrepareQt() {
         uselocale(previous);
         freelocale(user);
     }
-    qt_argv[0] = qt_program_name.data();
+    argv[0] = qt_program_name.data();
 
-    // X where an X server answers, native Wayland only where none does.
-    if (const auto platform = ChoosePlatform(CurrentDisplays(), std::span(qt_argv, qt_argc))) {
+    // X where an X server answers, native Wayland only where none does; a
+    // platform the user names, in QT_QPA_PLATFORM or with -platform, wins.
+    if (const auto platform = ChoosePlatform(CurrentDisplays(), std::span(argv, std::size_t(argc)))) {
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platform));
         platform_chosen = true;
     }
-    return qt_argc;
+    return argc;
 }
 
 }  // namespace
 
-TApplication::TApplication() : QApplication(PrepareQt(), qt_argv), title_(derived_title) {
+TApplication::TApplication() : TApplication(no_argc, no_argv) {}
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(PrepareQt(argc, argv), argv), title_(derived_title) {
     RestoreDesktopEnvironment();
     if (platform_chosen) qunsetenv("QT_QPA_PLATFORM");  // programs started later choose their own
     ::Application = this;
