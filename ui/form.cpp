@@ -142,6 +142,10 @@ std::vector<QObject*> TForm::BuildFromLayout(const TFormData& form, std::span<co
     color_ = form.color;
     ApplyColors();
 
+    // The form's font first, so that nothing is measured in Qt's default
+    // font (which would load a font file the window never shows).
+    setFont(MakeFont(FormFontHeight(form, ScreenPixelsPerInch()), form.font.style));
+
     std::vector<QObject*> built;
     built.reserve(controls.size());
     for (const TControlData& data : controls) built.push_back(CreateControl(data));  // stacking order
@@ -203,9 +207,11 @@ QObject* TForm::CreateControl(const TControlData& data) {
     return control;
 }
 
+int TForm::ScreenPixelsPerInch() const { return qRound(screen()->logicalDotsPerInchY()); }
+
 void TForm::ScaleToScreen(const TFormData& form, std::span<const TControlData> controls,
                           const std::vector<QObject*>& built) {
-    const int pixels_per_inch = qRound(screen()->logicalDotsPerInchY());
+    const int pixels_per_inch = ScreenPixelsPerInch();
     setFont(MakeFont(FormFontHeight(form, pixels_per_inch), form.font.style));
     const TScaledLayout scaled = ScaleLayout(form, controls, pixels_per_inch, TextHeight(font()));
     for (std::size_t i = 0; i < controls.size(); ++i) {

@@ -48,6 +48,7 @@ private:
                        const std::vector<QObject*>& built);
     void ApplyColors();  // the system colours' current values
     void PlaceWindow();
+    int ScreenPixelsPerInch() const;
     void FitIntoOuterRect(const QMargins& frame, bool mapped);
     void ScrollInView(QWidget* control);
 

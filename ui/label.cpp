@@ -9,7 +9,8 @@
 
 namespace ui {
 
-TLabel::TLabel(QWidget* surface) : QObject(surface), surface_(surface) {}
+// Until it gets a font of its own, a label measures in its surface's.
+TLabel::TLabel(QWidget* surface) : QObject(surface), surface_(surface), font_(surface->font()) {}
 
 void TLabel::SetCaption(const QString& caption) {
     caption_ = caption;
