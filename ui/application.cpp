@@ -13,6 +13,7 @@
 #include "ui/control_word_guard.h"
 #include "ui/main_icon.h"
 #include "ui/platform_choice.h"
+#include "ui/session_bus.h"
 #include "ui/show_request.h"
 #include "ui/termination_signals.h"
 #include "ui/title.h"
@@ -42,6 +43,7 @@ int& PrepareQt(int& argc, char** argv) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     // Nothing of the GTK theme plugin is used, and it doubles the start.
     PreferBuiltInDesktopTheme();
+    ConnectSessionBusAside();
 
     // The title follows the character set of the user's locale, which Qt
     // has not yet made the process's own.
@@ -94,6 +96,7 @@ TApplication::TApplication(int& argc, char** argv)
 
 TApplication::~TApplication() {
     DestroyForms();
+    JoinSessionBusThread();
     if (::Application == this) ::Application = nullptr;
 }
 

@@ -57,6 +57,8 @@ std::optional<QPalette> start_palette;
 
 void Apply(const QPalette& palette) {
     if (!start_palette) start_palette = QGuiApplication::palette();
+    // The usual answer, light on a light desktop, changes nothing: no repaint.
+    if (palette == QGuiApplication::palette()) return;
     QApplication::setPalette(palette);
 }
 
