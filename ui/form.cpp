@@ -13,6 +13,7 @@
 
 #include "ui/button.h"
 #include "ui/classic_look.h"
+#include "ui/control_word_guard.h"
 #include "ui/edit.h"
 #include "ui/frame_extents.h"
 #include "ui/group_box.h"
@@ -146,6 +147,15 @@ std::vector<QObject*> TForm::BuildFromLayout(const TFormData& form, std::span<co
     // font (which would load a font file the window never shows).
     setFont(MakeFont(FormFontHeight(form, ScreenPixelsPerInch()), form.font.style));
 
+    // The window's place, and its native window, before the controls: the
+    // window manager works out its frame while they are built.
+    outer_rect_ = QRect(form.left, form.top, form.width, form.height);
+    PlaceWindow();
+    if (isWindow()) {
+        ControlWordGuard keep;
+        winId();
+    }
+
     std::vector<QObject*> built;
     built.reserve(controls.size());
     for (const TControlData& data : controls) built.push_back(CreateControl(data));  // stacking order
@@ -168,8 +178,6 @@ std::vector<QObject*> TForm::BuildFromLayout(const TFormData& form, std::span<co
 
     ScaleToScreen(form, controls, built);
     surface_->FitToControls();
-    outer_rect_ = QRect(form.left, form.top, form.width, form.height);
-    PlaceWindow();
     return built;
 }
 

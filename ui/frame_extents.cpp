@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QWindow>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -27,26 +28,21 @@ enum Atom { kNetSupported, kNetRequestFrameExtents, kNetFrameExtents, kAtomCount
 constexpr std::array<const char*, kAtomCount> kAtomNames = {
     "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"};
 
-// The atoms, asked for in one round trip; empty when the server fails.
-std::optional<std::array<xcb_atom_t, kAtomCount>> InternAtoms(xcb_connection_t* x) {
-    std::array<xcb_intern_atom_cookie_t, kAtomCount> cookies;
+// The atoms, asked for once (with any other request in the same round trip).
+std::array<xcb_atom_t, kAtomCount> atoms{};
+
+void AskForAtoms(xcb_connection_t* x, std::array<xcb_intern_atom_cookie_t, kAtomCount>& cookies) {
     for (int i = 0; i < kAtomCount; ++i)
-        cookies[i] = xcb_intern_atom(x, 0, std::strlen(kAtomNames[i]), kAtomNames[i]);
-    std::array<xcb_atom_t, kAtomCount> atoms{};
-    bool ok = true;
-    for (int i = 0; i < kAtomCount; ++i) {
-        ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(x, cookies[i], nullptr), &std::free);
-        if (reply) atoms[i] = reply->atom;
-        else ok = false;
-    }
-    if (!ok) return std::nullopt;
-    return atoms;
+        if (atoms[i] == XCB_ATOM_NONE) cookies[i] = xcb_intern_atom(x, 0, std::strlen(kAtomNames[i]), kAtomNames[i]);
 }
 
-xcb_window_t RootOf(xcb_connection_t* x, xcb_window_t window) {
-    ReplyPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr),
-                                          &std::free);
-    return tree ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
+bool TakeAtoms(xcb_connection_t* x, const std::array<xcb_intern_atom_cookie_t, kAtomCount>& cookies) {
+    for (int i = 0; i < kAtomCount; ++i) {
+        if (atoms[i] != XCB_ATOM_NONE) continue;
+        ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(x, cookies[i], nullptr), &std::free);
+        if (reply) atoms[i] = reply->atom;
+    }
+    return std::all_of(atoms.begin(), atoms.end(), [](xcb_atom_t atom) { return atom != XCB_ATOM_NONE; });
 }
 
 bool ManagerSupports(xcb_connection_t* x, xcb_window_t root, xcb_atom_t supported, xcb_atom_t feature) {
@@ -54,10 +50,10 @@ bool ManagerSupports(xcb_connection_t* x, xcb_window_t root, xcb_atom_t supporte
         xcb_get_property_reply(x, xcb_get_property(x, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr),
         &std::free);
     if (!property || property->format != 32) return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(property.get()));
+    const auto* list = static_cast<const xcb_atom_t*>(xcb_get_property_value(property.get()));
     const int count = xcb_get_property_value_length(property.get()) / 4;
     for (int i = 0; i < count; ++i)
-        if (atoms[i] == feature) return true;
+        if (list[i] == feature) return true;
     return false;
 }
 
@@ -66,18 +62,22 @@ bool ManagerSupports(xcb_connection_t* x, xcb_window_t root, xcb_atom_t supporte
 bool RequestFrameExtents(const QWindow& window) {
     xcb_connection_t* x = XConnection();
     if (!x || !window.handle()) return false;
-    const auto atoms = InternAtoms(x);
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_window_t root = RootOf(x, id);
-    if (!atoms || root == XCB_WINDOW_NONE ||
-        !ManagerSupports(x, root, (*atoms)[kNetSupported], (*atoms)[kNetRequestFrameExtents]))
+    // One round trip for the window's root and the atoms, one for what the
+    // manager supports; the request itself needs no answer.
+    std::array<xcb_intern_atom_cookie_t, kAtomCount> cookies{};
+    AskForAtoms(x, cookies);
+    const xcb_query_tree_cookie_t tree_cookie = xcb_query_tree(x, id);
+    ReplyPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, tree_cookie, nullptr), &std::free);
+    if (!TakeAtoms(x, cookies) || !tree ||
+        !ManagerSupports(x, tree->root, atoms[kNetSupported], atoms[kNetRequestFrameExtents]))
         return false;
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = id;
-    request.type = (*atoms)[kNetRequestFrameExtents];
-    xcb_send_event(x, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+    request.type = atoms[kNetRequestFrameExtents];
+    xcb_send_event(x, 0, tree->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&request));
     xcb_flush(x);
     return true;
@@ -86,8 +86,7 @@ bool RequestFrameExtents(const QWindow& window) {
 std::optional<QMargins> FrameExtentsOf(const QWindow& window, std::chrono::milliseconds timeout) {
     xcb_connection_t* x = XConnection();
     if (!x || !window.handle()) return std::nullopt;
-    const auto atoms = InternAtoms(x);
-    if (!atoms) return std::nullopt;
+    if (atoms[kNetFrameExtents] == XCB_ATOM_NONE) return std::nullopt;  // never asked
     const auto id = static_cast<xcb_window_t>(window.winId());
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     // The manager answers by setting the property, typically within a
@@ -95,7 +94,7 @@ std::optional<QMargins> FrameExtentsOf(const QWindow& window, std::chrono::milli
     for (;;) {
         ReplyPtr<xcb_get_property_reply_t> property(
             xcb_get_property_reply(
-                x, xcb_get_property(x, 0, id, (*atoms)[kNetFrameExtents], XCB_ATOM_CARDINAL, 0, 4), nullptr),
+                x, xcb_get_property(x, 0, id, atoms[kNetFrameExtents], XCB_ATOM_CARDINAL, 0, 4), nullptr),
             &std::free);
         if (property && property->format == 32 && xcb_get_property_value_length(property.get()) == 16) {
             // left, right, top, bottom, in the screen's pixels
