@@ -13,7 +13,8 @@
 #
 #   bench/startup/startup.sh [rounds]          (default 11)
 #
-# Environment: STARTUP_TIMEOUT_MS (default 10000) bounds one start;
+# Environment: STARTUP_TIMEOUT_MS (default 10000) bounds one start of
+# simplecalc, STARTUP_REFERENCE_TIMEOUT_MS (default 10000) one of the others;
 # SIMPLECALC_BUILD (default ./build) holds app/simplecalc,
 # bench/startup/floor_window and bench/startup/startup_probe;
 # STARTUP_BASELINE, optional, a simplecalc binary to measure beside it.
@@ -76,7 +77,9 @@ measure() {
   local vars=()
   while [ "$1" != -- ]; do vars+=("$1"); shift; done
   shift
-  if ! "${base_env[@]}" "${vars[@]}" "$probe" --timeout-ms "${STARTUP_TIMEOUT_MS:-10000}" -- "$@" \
+  local timeout=${STARTUP_REFERENCE_TIMEOUT_MS:-10000}
+  [ "$name" = simplecalc ] && timeout=${STARTUP_TIMEOUT_MS:-10000}
+  if ! "${base_env[@]}" "${vars[@]}" "$probe" --timeout-ms "$timeout" -- "$@" \
     2>"$work/stderr" >>"$work/$name"; then
     echo "$name: $(tail -n1 "$work/stderr")" >>"$work/$name.missed"
     if [ "$name" = simplecalc ]; then

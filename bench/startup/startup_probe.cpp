@@ -116,6 +116,17 @@ bool SaveLargestWindow(xcb_connection_t* x, const std::vector<xcb_window_t>& win
     return WritePng(path, width, height, rgb);
 }
 
+// Sends expose events for the whole of `window` and of every window inside
+// it (a toolkit with a window per widget draws each on its own expose).
+void AskForRepaint(xcb_connection_t* x, xcb_window_t window) {
+    xcb_clear_area(x, 1, window, 0, 0, 0, 0);
+    ReplyPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr),
+                                          &std::free);
+    if (!tree) return;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) AskForRepaint(x, children[i]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -223,7 +234,7 @@ int main(int argc, char** argv) {
                         late = true;
                         w.mapped = true;
                         w.mapped_width = w.width, w.mapped_height = w.height;
-                        xcb_clear_area(x, 1, window, 0, 0, 0, 0);  // an expose: draw again
+                        AskForRepaint(x, window);
                     }
                     watched.push_back(w);
                 }
