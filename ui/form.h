@@ -59,9 +59,11 @@ private:
     TColor color_ = TColor::clBtnFace;
     bool outer_size_pending_ = false;
     bool frame_requested_ = false;
-    // How long the first show waits for the window manager's answer; past
-    // it the window is mapped and takes the frame off when it arrives.
-    static constexpr std::chrono::milliseconds kFrameExtentsWait{50};
+    // How long the first show waits for the window manager's answer (asked
+    // for while the controls were built, it is there as a rule). A manager
+    // that does not answer would not map the window either; past the wait the
+    // window is mapped and takes the frame off when it arrives.
+    static constexpr std::chrono::milliseconds kFrameExtentsWait{500};
 };
 
 }  // namespace ui
