@@ -17,6 +17,13 @@ SIMPLECALC_TEST_PACKAGES=(
   x11-utils xdotool openbox at-spi2-core
   qt6-gtk-platformtheme
   wmctrl imagemagick file desktop-file-utils
+  g++-aarch64-linux-gnu qemu-user-static
+)
+# What scripts/cross-arm64.sh adds through multiarch for the whole arm64 build.
+SIMPLECALC_ARM64_PACKAGES=(
+  qt6-base-dev:arm64 libgl-dev:arm64
+  libgtest-dev:arm64 libbenchmark-dev:arm64
+  pkgconf:arm64 libxcb-damage0-dev:arm64
 )
 
 as_root() {
