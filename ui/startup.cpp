@@ -4,14 +4,17 @@
 
 #include <QByteArray>
 #include <QList>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "calc/calc.h"
 #include "calc/fpu.h"
 #include "ui/application.h"
+#include "ui/command_line.h"
 #include "ui/control_word_guard.h"
 #include "ui/failure_report.h"
 #include "ui/title.h"
@@ -69,7 +72,14 @@ void ReleaseHeldMessages() {
 
 }  // namespace
 
-void StartProcess() {
+void StartProcess(int argc, char** argv) {
+    ReadCommandLine(argc, argv);
+    // The application object keeps the command line for its whole life, with
+    // a place for the program's name even when argv is empty.
+    static int qt_argc = std::max(argc, 1);
+    static std::vector<char*> qt_argv(argv, argv + qt_argc);  // argv[argc] is null
+    qt_argv.push_back(nullptr);
+
     calc::fpu::LoadControlWord(calc::fpu::kArithmeticEnvironment);
     std::set_terminate(LastResortFailureHandler);
     calc::LoadDecimalSeparator();
@@ -77,7 +87,7 @@ void StartProcess() {
     ControlWordGuard keep;  // the platform plugin and its libraries load now
     held_messages = new QList<HeldMessage>;
     previous_handler = qInstallMessageHandler(HoldPlatformMessages);
-    new TApplication;
+    new TApplication(qt_argc, qt_argv.data());
     ReleaseHeldMessages();
 }
 
