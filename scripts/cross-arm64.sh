@@ -12,8 +12,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
 
-apt_get() { as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"; }
-
 install_packages "${SIMPLECALC_BUILD_PACKAGES[@]}" "${SIMPLECALC_TEST_PACKAGES[@]}"
 
 if ! dpkg --print-foreign-architectures | grep -qx arm64; then
@@ -37,6 +35,27 @@ if [ ${#missing[@]} -gt 0 ]; then
   upgraded=$(grep '^Inst' <<<"$plan" | grep -v ':arm64 ' | grep -c '\[' || true)
   echo "Installing (arm64): ${missing[*]}; amd64 packages upgraded to match: $upgraded"
   apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Some tests start arm64 programs as children (the process tests, the smoke
+# run): the kernel hands those to qemu through binfmt_misc, as Debian's
+# qemu-user-static arranges on a machine that boots with systemd. Where that
+# did not happen, the handler is registered for this run and removed after.
+binfmt=/proc/sys/fs/binfmt_misc
+undo=()
+undo_binfmt() {
+  local step
+  for step in "${undo[@]}"; do as_root sh -c "$step" || true; done
+}
+trap undo_binfmt EXIT
+if [ ! -e "$binfmt/qemu-aarch64" ]; then
+  if [ ! -e "$binfmt/register" ]; then
+    as_root mount -t binfmt_misc binfmt_misc "$binfmt"
+    undo=("umount $binfmt")
+  fi
+  as_root sh -c "cat /usr/lib/binfmt.d/qemu-aarch64.conf >$binfmt/register"
+  undo=("echo -1 >$binfmt/qemu-aarch64" "${undo[@]}")
+  echo "Registered qemu-aarch64 with binfmt_misc for this run"
 fi
 
 generate_locales "$PWD/build/locales"
