@@ -8,7 +8,10 @@ SIMPLECALC_BUILD_PACKAGES=(
   fonts-liberation fonts-dejavu-extra
   xvfb xauth x11-apps
   libxcb-damage0-dev
+  librsvg2-bin
 )
+# Packages ./package.sh needs on top: Debian's package build.
+SIMPLECALC_PACKAGE_PACKAGES=(build-essential debhelper)
 # Packages the tests, benchmark and fuzzers need on top.
 SIMPLECALC_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
@@ -17,6 +20,7 @@ SIMPLECALC_TEST_PACKAGES=(
   x11-utils xdotool openbox at-spi2-core
   qt6-gtk-platformtheme
   wmctrl imagemagick file desktop-file-utils
+  appstream lintian "${SIMPLECALC_PACKAGE_PACKAGES[@]}"
   g++-aarch64-linux-gnu qemu-user-static
 )
 # What scripts/cross-arm64.sh adds through multiarch for the whole arm64 build.
