@@ -10,9 +10,7 @@
 #include <string>
 
 #include "calc/calc.h"
-#include "calc/fpu.h"
 #include "ui/application.h"
-#include "ui/control_word_guard.h"
 #include "ui/failure_report.h"
 #include "ui/title.h"
 
@@ -70,11 +68,9 @@ void ReleaseHeldMessages() {
 }  // namespace
 
 void StartProcess() {
-    calc::fpu::LoadControlWord(calc::fpu::kArithmeticEnvironment);
     std::set_terminate(LastResortFailureHandler);
     calc::LoadDecimalSeparator();
 
-    ControlWordGuard keep;  // the platform plugin and its libraries load now
     held_messages = new QList<HeldMessage>;
     previous_handler = qInstallMessageHandler(HoldPlatformMessages);
     new TApplication;

@@ -3,10 +3,10 @@
 
 namespace ui {
 
-// Resets the x87 control word to the arithmetic environment, installs the
-// last-resort failure handler, loads the decimal separator and creates the
-// application object (::Application). Without a reachable display it writes
-// one line naming the cause to standard error and ends with exit code 1.
+// Installs the last-resort failure handler, loads the decimal separator and
+// creates the application object (::Application). Without a reachable display
+// it writes one line naming the cause to standard error and ends with exit
+// code 1.
 void StartProcess();
 
 }  // namespace ui
