@@ -8,7 +8,6 @@
 #include <string>
 
 #include "calc/calc.h"
-#include "ui/control_word_guard.h"
 #include "ui/main_icon.h"
 #include "ui/show_request.h"
 #include "ui/termination_signals.h"
@@ -92,13 +91,11 @@ void TApplication::AdoptForm(QWidget* form) {
     // The desktop's taskbar entry is the main window's: let it carry the
     // title as its icon name, beside the caption the window sets itself.
     form->setWindowIconText(title_);
-    ControlWordGuard keep;
     form->winId();  // the native window exists from now on
 }
 
 void TApplication::RunEventLoop() {
     if (main_window_) {
-        ControlWordGuard keep;
         switch (ShowStateFor(LauncherShowRequest())) {
             case ShowState::Maximized: main_window_->showMaximized(); break;
             case ShowState::Minimized: main_window_->showMinimized(); break;
@@ -142,7 +139,6 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
         }
     }
 
-    ControlWordGuard keep;
     bool result = false;
     bool failed = false;
     Failure failure;

@@ -1,13 +1,13 @@
-// The x87 control and status words.
+// The x87 control and status words, for the oracle that runs the
+// calculation on the x87 itself.
 //
-// The arithmetic environment runs with every trap masked: faults are read from
-// the status word right after the one operation instead, so no other library
-// in the process ever sees a SIGFPE.
+// Every trap stays masked: faults are read from the status word right after
+// the operation instead.
 #pragma once
 
 #include <cstdint>
 
-namespace calc::fpu {
+namespace x87 {
 
 // 64-bit significand, round to nearest, all six exceptions masked.
 inline constexpr std::uint16_t kArithmeticEnvironment = 0x037F;
@@ -74,4 +74,4 @@ private:
     bool switched_;
 };
 
-}  // namespace calc::fpu
+}  // namespace x87
