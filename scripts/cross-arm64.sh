@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the whole of simplecalc for arm64 (64-bit ARM Linux) on an x86-64
 # Debian machine, runs its tests under qemu user emulation on Qt's offscreen
-# platform, and builds the arm64 package.
+# platform, and builds the arm64 package (DEB_HOST_ARCH=arm64 ./package.sh):
+# simplecalc_<version>_arm64.deb in this folder.
 #
 # The arm64 libraries (Qt, GoogleTest, ...) come from Debian's own arm64
 # packages, installed beside the machine's through multiarch: this script
@@ -11,6 +12,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
+jobs=$(nproc)
+phase_start=$SECONDS
+# phase NAME: the time the step before it took, for the summary at the end.
+timings=()
+phase() { timings+=("$1: $((SECONDS - phase_start)) s"); phase_start=$SECONDS; }
 
 install_packages "${SIMPLECALC_BUILD_PACKAGES[@]}" "${SIMPLECALC_TEST_PACKAGES[@]}"
 
@@ -32,10 +38,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     grep '^Remv' <<<"$plan" >&2
     exit 1
   fi
-  upgraded=$(grep '^Inst' <<<"$plan" | grep -v ':arm64 ' | grep -c '\[' || true)
-  echo "Installing (arm64): ${missing[*]}; amd64 packages upgraded to match: $upgraded"
+  upgraded=$(grep -cE '^Inst [^ :]+ \[' <<<"$plan" || true)
+  echo "Installing (arm64): ${missing[*]}; $upgraded amd64 packages upgraded to the same version"
   apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+phase "packages"
 
 # Some tests start arm64 programs as children (the process tests, the smoke
 # run): the kernel hands those to qemu through binfmt_misc, as Debian's
@@ -59,9 +66,36 @@ if [ ! -e "$binfmt/qemu-aarch64" ]; then
 fi
 
 generate_locales "$PWD/build/locales"
+# The x87 sample the arm64 core is checked against, written by the x86-64
+# build's own test for it.
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build -j "$jobs" --target x87_differential
+ctest --test-dir build -R '^x87_sample_export$' --output-on-failure >/dev/null
+phase "x87 sample (x86-64 build)"
+
+# qemu takes the arm64 C library from the multiarch folders, where the Qt and
+# other libraries the program links are.
 build=build-arm64-full
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-  -DSIMPLECALC_ARM64_ROOT=/ -DSIMPLECALC_LOCPATH="$PWD/build/locales" >/dev/null
-cmake --build "$build" -j "$(nproc)"
-cd "$build"
-ctest --output-on-failure -j "$(nproc)"
+  -DSIMPLECALC_ARM64_ROOT=/ -DSIMPLECALC_LOCPATH="$PWD/build/locales" \
+  -DSIMPLECALC_X87_SAMPLE="$PWD/build/x87-sample.txt" >/dev/null
+cmake --build "$build" -j "$jobs"
+phase "arm64 build"
+
+# Every test but those that start a program through Qt's QProcess: once the
+# host kernel's waitid shows pidfd support, QProcess forks with clone's
+# CLONE_PIDFD, which qemu 7.2 (Debian 12) refuses with EINVAL (qemu has it
+# from 8.0 on), so those children never start under emulation. The smoke run
+# and the package test start the program from the shell, and run. The
+# package test builds and checks the arm64 package.
+through_qprocess='^(ProcessEndTest|FatalFailureTest|NoDisplayTest|Signals/SignalEndTest|Cases/CommandLineTest)\.'
+left_out=$(cd "$build" && ctest -N -R "$through_qprocess" | sed -n 's/^Total Tests: //p')
+echo "Not run under qemu (children through QProcess): $left_out tests"
+status=0
+(cd "$build" && DEB_HOST_ARCH=arm64 ctest --output-on-failure -j "$jobs" -E "$through_qprocess") || status=$?
+phase "arm64 tests under qemu"
+DEB_HOST_ARCH=arm64 ./package.sh
+phase "arm64 package"
+
+printf '%s\n' "${timings[@]}"
+exit "$status"
