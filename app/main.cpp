@@ -5,8 +5,8 @@
 
 TForm1* Form1 = nullptr;
 
-int main() {
-    ui::StartProcess();
+int main(int argc, char** argv) {
+    ui::StartProcess(argc, argv);
     Application->Initialize();
     Application->CreateMainWindow(Form1);
     Application->RunEventLoop();

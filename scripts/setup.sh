@@ -8,7 +8,10 @@ SIMPLECALC_BUILD_PACKAGES=(
   fonts-liberation fonts-dejavu-extra
   xvfb xauth x11-apps
   libxcb-damage0-dev
+  librsvg2-bin
 )
+# Packages ./package.sh needs on top: Debian's package build.
+SIMPLECALC_PACKAGE_PACKAGES=(build-essential debhelper)
 # Packages the tests, benchmark and fuzzers need on top.
 SIMPLECALC_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
@@ -17,10 +20,38 @@ SIMPLECALC_TEST_PACKAGES=(
   x11-utils xdotool openbox at-spi2-core
   qt6-gtk-platformtheme
   wmctrl imagemagick file desktop-file-utils
+  appstream lintian "${SIMPLECALC_PACKAGE_PACKAGES[@]}"
 )
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Seconds apt-get waits for another package manager (an update, an install,
+# the desktop's software updater) to let go of its locks.
+APT_LOCK_TIMEOUT=600
+
+# apt_get ARG...: apt-get, waiting while another package manager runs.
+# DPkg::Lock::Timeout makes apt-get wait for dpkg's lock; the locks of the
+# package lists and of the download folder it does not wait for, so a run
+# refused one of those is tried again until the same time is up.
+apt_get() {
+  local deadline=$((SECONDS + APT_LOCK_TIMEOUT)) errors status said=
+  errors=$(mktemp)
+  while :; do
+    status=0
+    as_root env LC_ALL=C DEBIAN_FRONTEND=noninteractive \
+      apt-get -o DPkg::Lock::Timeout="$APT_LOCK_TIMEOUT" "$@" 2>"$errors" || status=$?
+    if [ "$status" -ne 0 ] && grep -q '^E: Could not get lock' "$errors" && [ "$SECONDS" -lt "$deadline" ]; then
+      [ -n "$said" ] || echo "Waiting for another package manager to finish..."
+      said=1
+      sleep 5
+      continue
+    fi
+    cat "$errors" >&2
+    rm -f "$errors"
+    return "$status"
+  done
 }
 
 # install_packages NAME...: apt-get installs the ones that are missing.
@@ -31,8 +62,8 @@ install_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # locale_loads DIR NAME: whether the C library can load locale NAME from DIR

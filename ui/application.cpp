@@ -22,14 +22,15 @@ int TApplication::exit_code_ = 0;
 namespace {
 
 // QApplication keeps references to its argument count and vector for its
-// whole life: one argument, the program's name, which is the title.
-int qt_argc = 1;
+// whole life. Without a command line: one argument, the program's name.
+int no_argc = 1;
+char* no_argv[] = {nullptr, nullptr};
 std::string qt_program_name;
-char* qt_argv[] = {nullptr, nullptr};
 QString derived_title;
 
-// Runs before the QApplication base is constructed.
-int& PrepareQt() {
+// Runs before the QApplication base is constructed; puts the title in
+// argv[0].
+int& PrepareQt(int& argc, char** argv) {
     // Geometry is in device pixels at every density; the window scales
     // itself from the screen's pixels per inch.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -46,13 +47,16 @@ int& PrepareQt() {
         uselocale(previous);
         freelocale(user);
     }
-    qt_argv[0] = qt_program_name.data();
-    return qt_argc;
+    argv[0] = qt_program_name.data();
+    return argc;
 }
 
 }  // namespace
 
-TApplication::TApplication() : QApplication(PrepareQt(), qt_argv), title_(derived_title) {
+TApplication::TApplication() : TApplication(no_argc, no_argv) {}
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(PrepareQt(argc, argv), argv), title_(derived_title) {
     RestoreDesktopEnvironment();
     ::Application = this;
     // Qt names a window with an empty caption after the application and
@@ -61,7 +65,7 @@ TApplication::TApplication() : QApplication(PrepareQt(), qt_argv), title_(derive
     // as given (an empty title gives an empty name, so empty captions stay
     // empty).
     setApplicationName(title_);
-    setDesktopFileName(QStringLiteral("simplecalc"));
+    setDesktopFileName(QStringLiteral("io.github.simplecalc.SimpleCalc"));
     setWindowIcon(LoadMainIcon());
     setQuitOnLastWindowClosed(false);  // the main window's close decides
 

@@ -20,7 +20,11 @@ class TerminationSignals;
 class TApplication : public QApplication {
     Q_OBJECT
 public:
-    // Qt sees no command line: only the title as the program's name.
+    // As QApplication: Qt takes its own options out of argc and argv, which
+    // must outlive the object (argc at least 1). argv[0] is replaced by the
+    // title, after which Qt names the program and its windows' class.
+    TApplication(int& argc, char** argv);
+    // No command line: Qt sees only the title as the program's name.
     TApplication();
     ~TApplication() override;
 

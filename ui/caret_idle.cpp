@@ -5,12 +5,13 @@
 
 namespace ui {
 
-CaretIdle::CaretIdle(QObject* parent, std::chrono::milliseconds delay) : QObject(parent) {
-    idle_timer_.setSingleShot(true);
-    idle_timer_.setInterval(delay);
-    connect(&idle_timer_, &QTimer::timeout, this, &CaretIdle::Stop);
+CaretIdle::CaretIdle(QObject* parent, std::chrono::milliseconds delay)
+    : QObject(parent), idle_timer_(new QTimer(this)) {
+    idle_timer_->setSingleShot(true);
+    idle_timer_->setInterval(delay);
+    connect(idle_timer_, &QTimer::timeout, this, &CaretIdle::Stop);
     qApp->installEventFilter(this);
-    idle_timer_.start();
+    idle_timer_->start();
 }
 
 CaretIdle::~CaretIdle() {
@@ -26,7 +27,7 @@ bool CaretIdle::eventFilter(QObject*, QEvent* event) {
     case QEvent::Wheel:
     case QEvent::WindowActivate:
         Resume();
-        idle_timer_.start();  // restarts the count
+        idle_timer_->start();  // restarts the count
         break;
     default:
         break;

@@ -31,7 +31,7 @@ private:
     void Stop();
     void Resume();
 
-    QTimer idle_timer_;
+    QTimer* idle_timer_;  // a child: the count of idle time
     int stopped_flash_time_ = 0;  // the flash time to put back; 0 while blinking
 };
 

@@ -4,13 +4,16 @@
 
 #include <QByteArray>
 #include <QList>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "calc/calc.h"
 #include "ui/application.h"
+#include "ui/command_line.h"
 #include "ui/failure_report.h"
 #include "ui/title.h"
 
@@ -67,13 +70,20 @@ void ReleaseHeldMessages() {
 
 }  // namespace
 
-void StartProcess() {
+void StartProcess(int argc, char** argv) {
+    ReadCommandLine(argc, argv);
+    // The application object keeps the command line for its whole life, with
+    // a place for the program's name even when argv is empty.
+    static int qt_argc = std::max(argc, 1);
+    static std::vector<char*> qt_argv(argv, argv + qt_argc);  // argv[argc] is null
+    qt_argv.push_back(nullptr);
+
     std::set_terminate(LastResortFailureHandler);
     calc::LoadDecimalSeparator();
 
     held_messages = new QList<HeldMessage>;
     previous_handler = qInstallMessageHandler(HoldPlatformMessages);
-    new TApplication;
+    new TApplication(qt_argc, qt_argv.data());
     ReleaseHeldMessages();
 }
 

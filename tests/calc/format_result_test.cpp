@@ -159,7 +159,6 @@ TEST(FormatResult, NotationBoundariesAndCarries) {
 
 TEST(FormatResult, ReferenceCases) {
     const auto cases = test_support::ReadCases("format.txt");
-    if (cases.empty()) GTEST_SKIP() << "reference cases not present";
     for (const auto& fields : cases) {
         ASSERT_EQ(fields.size(), 5u);
         const char separator = test_support::DecodeHexByte(fields[1]);

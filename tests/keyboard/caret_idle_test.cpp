@@ -1,74 +1,126 @@
-// The caret stops blinking while nobody types and starts again on input.
+// The calculator window's caret stops blinking after ten seconds without
+// input and blinks again at the next key press, mouse press or wheel turn.
+// Nothing here waits: the end of the idle time is delivered as the event the
+// event loop would deliver, the timer event of the window's own idle count.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLineEdit>
-#include <QTest>
-#include <gtest/gtest.h>
+#include <QTimer>
+#include <QTimerEvent>
+#include <QWheelEvent>
+#include <chrono>
+#include <ostream>
 
+#include "tests/keyboard/form_fixture.h"
 #include "ui/caret_idle.h"
 
 namespace {
 
-// Counts the timer events of an edit box's blink timer.
-class BlinkCounter : public QObject {
-public:
-    explicit BlinkCounter(QLineEdit* edit) : edit_(edit) { qApp->installEventFilter(this); }
-    ~BlinkCounter() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Timer &&
-            (watched == edit_ || watched->parent() == edit_))
-            ++count;
-        return false;
-    }
-    int count = 0;
+using namespace std::chrono_literals;
 
-private:
-    QLineEdit* edit_;
-};
+// Whether the edit box's caret blink timer is registered with the event loop.
+bool BlinkTimerRunning(QLineEdit* edit) {
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    QObjectList objects = edit->findChildren<QObject*>();
+    objects.append(edit);
+    for (QObject* object : objects)
+        if (!dispatcher->registeredTimers(object).isEmpty()) return true;
+    return false;
+}
 
 // True when the empty box shows its caret: a pixel of the text colour inside it.
-bool CaretDrawn(QLineEdit& edit) {
-    const QImage image = edit.grab().toImage();
-    const QRgb text = edit.palette().color(QPalette::Text).rgb();
-    const QRect inner = edit.rect().adjusted(2, 2, -2, -2);
+bool CaretDrawn(QLineEdit* edit) {
+    const QImage image = edit->grab().toImage();
+    const QRgb text = edit->palette().color(QPalette::Text).rgb();
+    const QRect inner = edit->rect().adjusted(2, 2, -2, -2);
     for (int y = inner.top(); y <= inner.bottom(); ++y)
         for (int x = inner.left(); x <= inner.right(); ++x)
             if (image.pixel(x, y) == text) return true;
     return false;
 }
 
-TEST(CaretIdleTest, BlinkingStopsWhenIdleWithTheCaretShownAndResumesOnInput) {
-    const int flash_time = QApplication::cursorFlashTime();
-    QApplication::setCursorFlashTime(100);  // a blink every 50 ms
-    {
-        QLineEdit edit;
-        edit.resize(120, 30);
-        edit.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
-        edit.setFocus();
-        BlinkCounter blinks(&edit);
-        ui::CaretIdle idle(nullptr, std::chrono::milliseconds(300));
+// The input that ends an idle spell, delivered through the application.
+struct Input {
+    const char* name;
+    void (*deliver)(QWidget* control);
+};
 
-        EXPECT_TRUE(QTest::qWaitFor([&] { return blinks.count >= 2; }, 250)) << "blinking";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !idle.Blinking(); }, 2000));
-        blinks.count = 0;
-        QTest::qWait(300);
-        EXPECT_EQ(blinks.count, 0) << "no timer left running";
-        EXPECT_TRUE(CaretDrawn(edit));
+void PrintTo(const Input& input, std::ostream* os) { *os << input.name; }
 
-        QTest::keyClick(&edit, Qt::Key_Shift);
-        EXPECT_TRUE(idle.Blinking());
-        EXPECT_EQ(QApplication::cursorFlashTime(), 100);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return blinks.count >= 2; }, 250)) << "blinking again";
+const Input kInputs[] = {
+    {"KeyPress", [](QWidget* control) { QTest::keyClick(control, Qt::Key_Shift); }},
+    {"MousePress", [](QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }},
+    {"WheelTurn",
+     [](QWidget* control) {
+         const QPointF inside(control->width() / 2.0, control->height() / 2.0);
+         QWheelEvent wheel(inside, control->mapToGlobal(inside), QPoint(), QPoint(0, -120),
+                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+         QApplication::sendEvent(control, &wheel);
+     }},
+};
 
-        // Input keeps it blinking: the idle time counts from the last input.
-        for (int i = 0; i < 4; ++i) {
-            QTest::qWait(150);
-            QTest::mouseClick(&edit, Qt::LeftButton);
-        }
-        EXPECT_TRUE(idle.Blinking());
+class CaretIdleTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        Start(form->Edit1);
+        flash_time = QApplication::cursorFlashTime();
+        ASSERT_GT(flash_time, 0) << "the platform's caret does not blink";
+        auto* idle = form->findChild<ui::CaretIdle*>();
+        ASSERT_NE(idle, nullptr) << "the window has no idle caret";
+        count = idle->findChild<QTimer*>();
+        ASSERT_NE(count, nullptr) << "the idle caret has no count";
     }
-    EXPECT_EQ(QApplication::cursorFlashTime(), 100);
-    QApplication::setCursorFlashTime(flash_time);
+
+    // Ten seconds have passed without input.
+    void IdleTimeEnds() {
+        ASSERT_TRUE(count->isActive()) << "the idle time is not counted";
+        QTimerEvent expiry(count->timerId());
+        QCoreApplication::sendEvent(count, &expiry);
+    }
+
+    void ExpectBlinking() {
+        EXPECT_EQ(QApplication::cursorFlashTime(), flash_time);
+        EXPECT_TRUE(BlinkTimerRunning(form->Edit1));
+        EXPECT_TRUE(count->isActive()) << "the idle time is not counted";
+    }
+
+    int flash_time = 0;
+    QTimer* count = nullptr;
+};
+
+TEST_F(CaretIdleTest, StopsAfterTenSecondsWithTheCaretShown) {
+    EXPECT_EQ(count->intervalAsDuration(), 10s);
+    EXPECT_TRUE(count->isSingleShot());
+    ExpectBlinking();
+
+    IdleTimeEnds();
+    EXPECT_EQ(QApplication::cursorFlashTime(), 0);
+    EXPECT_FALSE(BlinkTimerRunning(form->Edit1)) << "a blink timer still wakes the program";
+    EXPECT_FALSE(count->isActive());
+    EXPECT_TRUE(CaretDrawn(form->Edit1));
+
+    // Painting and the window's other events are no input: it stays still.
+    form->Edit1->update();
+    form->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::cursorFlashTime(), 0);
+    EXPECT_FALSE(count->isActive());
 }
+
+class CaretInputTest : public CaretIdleTest, public testing::WithParamInterface<Input> {};
+
+TEST_P(CaretInputTest, InputStartsTheBlinkAndTheCountAgain) {
+    IdleTimeEnds();
+    ASSERT_EQ(QApplication::cursorFlashTime(), 0);
+    GetParam().deliver(form->Edit1);
+    ExpectBlinking();
+    EXPECT_EQ(count->intervalAsDuration(), 10s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, CaretInputTest, testing::ValuesIn(kInputs),
+                         [](const testing::TestParamInfo<Input>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

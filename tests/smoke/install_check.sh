@@ -9,9 +9,9 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "install: $*" >&2; exit 1; }
 [ -x "$prefix/bin/simplecalc" ] || fail "no bin/simplecalc"
-desktop=$prefix/share/applications/simplecalc.desktop
-[ -f "$desktop" ] || fail "no share/applications/simplecalc.desktop"
-desktop-file-validate "$desktop" || fail "simplecalc.desktop is not valid"
+desktop=$prefix/share/applications/io.github.simplecalc.SimpleCalc.desktop
+[ -f "$desktop" ] || fail "no share/applications/io.github.simplecalc.SimpleCalc.desktop"
+desktop-file-validate "$desktop" || fail "io.github.simplecalc.SimpleCalc.desktop is not valid"
 icon=$prefix/share/icons/hicolor/32x32/apps/simplecalc.png
 [ -f "$icon" ] || fail "no hicolor 32x32 icon"
 file "$icon" | grep -q 'PNG image data, 32 x 32' || fail "the icon is not a 32 x 32 PNG"

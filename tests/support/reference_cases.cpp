@@ -7,17 +7,14 @@
 
 namespace test_support {
 
-std::string ReferenceCasesDir() {
-    const std::filesystem::path dir = REFERENCE_CASES_DIR;
-    return std::filesystem::is_directory(dir) ? dir.string() : std::string();
+std::vector<std::vector<std::string>> ReadCases(const std::string& file_name) {
+    return ReadCasesAt(std::filesystem::path(REFERENCE_CASES_DIR) / file_name);
 }
 
-std::vector<std::vector<std::string>> ReadCases(const std::string& file_name) {
+std::vector<std::vector<std::string>> ReadCasesAt(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("reference cases missing: cannot read " + path.string());
     std::vector<std::vector<std::string>> cases;
-    const std::string dir = ReferenceCasesDir();
-    if (dir.empty()) return cases;
-    std::ifstream in(dir + "/" + file_name);
-    if (!in) throw std::runtime_error("cannot read " + dir + "/" + file_name);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
@@ -26,6 +23,7 @@ std::vector<std::vector<std::string>> ReadCases(const std::string& file_name) {
         for (std::string w; std::getline(words, w, ' ');) fields.push_back(w);
         cases.push_back(std::move(fields));
     }
+    if (cases.empty()) throw std::runtime_error("reference cases missing: no case in " + path.string());
     return cases;
 }
 

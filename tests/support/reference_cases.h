@@ -1,17 +1,18 @@
-// Reader of the exact reference cases kept beside the repository.
+// Reader of the exact reference cases kept in tests/data/.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace test_support {
 
-// Folder of the reference cases; empty when it is not there.
-std::string ReferenceCasesDir();
-
-// The case lines of one file (comment lines dropped), each split at spaces.
+// The case lines of one file of tests/data/ (comment lines dropped), each
+// split at spaces. A file that is missing, unreadable or holds no case
+// throws std::runtime_error naming its path, so the test reading it fails.
 std::vector<std::vector<std::string>> ReadCases(const std::string& file_name);
+std::vector<std::vector<std::string>> ReadCasesAt(const std::filesystem::path& path);
 
 // "h:" followed by upper-case hex bytes, to the bytes themselves.
 std::string DecodeHexText(std::string_view field);

@@ -72,7 +72,7 @@ void AnswerBoxes() {
 
 int main(int argc, char** argv) {
     mode = argc > 1 ? argv[1] : "";
-    ui::StartProcess();
+    ui::StartProcess(1, argv);  // the mode is for the probe, not a program option
     if (mode == "start") return 0;
     QObject::connect(Application, &QObject::destroyed, [] { Say("application destroyed"); });
     Application->Initialize();
