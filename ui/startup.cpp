@@ -77,6 +77,7 @@ void StartProcess(int argc, char** argv) {
     static int qt_argc = std::max(argc, 1);
     static std::vector<char*> qt_argv(argv, argv + qt_argc);  // argv[argc] is null
     qt_argv.push_back(nullptr);
+
     std::set_terminate(LastResortFailureHandler);
     calc::LoadDecimalSeparator();
 

@@ -1,6 +1,5 @@
 #include "tests/sample/sample_file.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -68,17 +67,6 @@ calc::Operation OperationOf(const std::string& field) {
     throw std::runtime_error("bad operation " + field);
 }
 
-std::vector<std::string> Fields(std::string_view line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (start <= line.size()) {
-        const std::size_t end = std::min(line.find(' ', start), line.size());
-        fields.emplace_back(line.substr(start, end - start));
-        start = end + 1;
-    }
-    return fields;
-}
-
 // Sets the process-wide separator for one check.
 class Separator {
 public:
@@ -120,8 +108,7 @@ std::string FormatLine(char separator, Extended value, std::string_view text) {
     return "format " + HexByte(static_cast<unsigned char>(separator)) + " " + ValueText(value) + " " + HexText(text);
 }
 
-Verdict CheckLine(std::string_view line) {
-    const std::vector<std::string> f = Fields(line);
+Verdict CheckCase(const std::vector<std::string>& f) {
     try {
         if (f[0] == "op" && f.size() == 6) {
             const calc::Operation op = OperationOf(f[1]);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/calc.h"
 
@@ -23,12 +24,12 @@ std::string ScaleLine(calc::Extended x, int n, calc::Extended result, calc::Stat
 std::string ParseLine(char separator, std::string_view text, std::optional<calc::Extended> result);
 std::string FormatLine(char separator, calc::Extended value, std::string_view text);
 
-// One case line checked against the core.
+// One case, its line split at spaces, checked against the core.
 struct Verdict {
     const char* kind;   // "op", "scale", "parse" or "format"; null for a malformed line
     bool matches;
     std::string detail;  // what the core gave against what the file says
 };
-Verdict CheckLine(std::string_view line);
+Verdict CheckCase(const std::vector<std::string>& fields);
 
 }  // namespace sample
