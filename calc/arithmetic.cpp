@@ -20,6 +20,7 @@
 //      raises precision alone.
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "calc/calc.h"
 #include "calc/extended_format.h"
@@ -169,7 +170,7 @@ Extended DivideFinite(Finite a, Finite b, StatusFlags& flags) {
     // say whether the remainder is zero, below, at or above one half: enough
     // for rounding at any place above them.
     const Uint128 dividend = static_cast<Uint128>(a.significand) << 64;
-    const Uint128 quotient = dividend / b.significand;  // 2^63 < quotient < 2^65
+    const Uint128 quotient = dividend / b.significand;  // 2^63 <= quotient < 2^65
     const auto remainder = static_cast<std::uint64_t>(dividend % b.significand);
     const std::uint64_t other = b.significand - remainder;
     const unsigned rest = remainder == 0 ? 0 : remainder < other ? 1 : remainder == other ? 2 : 3;
