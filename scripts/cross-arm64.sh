@@ -29,25 +29,29 @@ missing=()
 for pkg in "${SIMPLECALC_ARM64_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
 done
-if [ ${#missing[@]} -gt 0 ]; then
+if ! dpkg-checkbuilddeps -a arm64 >/dev/null 2>&1 || [ ${#missing[@]} -gt 0 ]; then
   # Multiarch needs each library at one version for both architectures, so
   # amd64 packages may be upgraded; none may be removed.
-  plan=$(apt_get install -s --no-install-recommends "${missing[@]}")
+  plan=$(apt_get -s build-dep -a arm64 ./
+         [ ${#missing[@]} -eq 0 ] || apt_get -s install --no-install-recommends "${missing[@]}")
   if grep -q '^Remv' <<<"$plan"; then
-    echo "cross-arm64: installing ${missing[*]} would remove:" >&2
+    echo "cross-arm64: installing the arm64 packages would remove:" >&2
     grep '^Remv' <<<"$plan" >&2
     exit 1
   fi
   upgraded=$(grep -cE '^Inst [^ :]+ \[' <<<"$plan" || true)
-  echo "Installing (arm64): ${missing[*]}; $upgraded amd64 packages upgraded to the same version"
-  apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  echo "Installing the arm64 build dependencies and ${missing[*]:-nothing more};" \
+    "$upgraded amd64 packages upgraded to the same version"
+  apt_get build-dep -y -qq -a arm64 ./ >/dev/null
+  [ ${#missing[@]} -eq 0 ] || apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 phase "packages"
 
-# Some tests start arm64 programs as children (the process tests, the smoke
-# run): the kernel hands those to qemu through binfmt_misc, as Debian's
-# qemu-user-static arranges on a machine that boots with systemd. Where that
-# did not happen, the handler is registered for this run and removed after.
+# Some tests start arm64 programs from the shell (the smoke run, the package
+# test's start of the unpacked program, the start-up benchmark): the kernel
+# hands those to qemu through binfmt_misc, as Debian's qemu-user-static
+# arranges on a machine that boots with systemd. Where that did not happen,
+# the handler is registered for this run and removed after.
 binfmt=/proc/sys/fs/binfmt_misc
 undo=()
 undo_binfmt() {

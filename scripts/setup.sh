@@ -23,9 +23,9 @@ SIMPLECALC_TEST_PACKAGES=(
   appstream lintian "${SIMPLECALC_PACKAGE_PACKAGES[@]}"
   g++-aarch64-linux-gnu qemu-user-static
 )
-# What scripts/cross-arm64.sh adds through multiarch for the whole arm64 build.
+# What scripts/cross-arm64.sh installs for arm64 through multiarch on top of
+# the package's build dependencies (debian/control): the tests' libraries.
 SIMPLECALC_ARM64_PACKAGES=(
-  qt6-base-dev:arm64 libgl-dev:arm64
   libgtest-dev:arm64 libbenchmark-dev:arm64
   pkgconf:arm64 libxcb-damage0-dev:arm64
 )
