@@ -7,7 +7,8 @@
 # Debian's flags keep the build path out of the binary.
 #   ./package.sh [OUTDIR]
 # OUTDIR (default: this folder) receives the packages; the build happens in
-# OUTDIR/build-pkg.
+# OUTDIR/build-pkg. DEB_HOST_ARCH=arm64 builds for arm64 with the cross
+# compiler; scripts/cross-arm64.sh installs what that needs.
 set -euo pipefail
 out=$(realpath -m "${1:-$(dirname "$0")}")
 cd "$(dirname "$0")"
@@ -53,10 +54,10 @@ simplecalc ($version) unstable; urgency=medium
  -- $maintainer  $(LC_ALL=C date -u -R -d "@$SOURCE_DATE_EPOCH")
 CHANGES
 
-echo "Building the package (log: $work/build.log)"
-(cd "$stage" && dpkg-buildpackage -b -us -uc) >"$work/build.log" 2>&1 ||
-  { tail -n 40 "$work/build.log" >&2; fail "dpkg-buildpackage failed"; }
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+echo "Building the $arch package (log: $work/build.log)"
+(cd "$stage" && dpkg-buildpackage -b -us -uc --host-arch "$arch") >"$work/build.log" 2>&1 ||
+  { tail -n 40 "$work/build.log" >&2; fail "dpkg-buildpackage failed"; }
 for package in "simplecalc_${version}_$arch.deb" "simplecalc-dbgsym_${version}_$arch.deb"; do
   [ -f "$work/$package" ] || fail "dpkg-buildpackage made no $package"
   cp "$work/$package" "$out/"

@@ -1,6 +1,7 @@
 // FormatResult against glibc's snprintf("%.15Lg") over the same typical results.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,32 +10,46 @@
 
 namespace {
 
+calc::Extended Value(const char* text) { return calc::ParseOperand(text); }
+
+calc::Extended Calculated(calc::Operation op, const char* a, const char* b) {
+    calc::StatusFlags flags = 0;
+    return calc::Calculate(op, Value(a), Value(b), flags);
+}
+
 // Results as operations produce them: short and long fractions, integers,
 // both notations, a few magnitudes.
-std::vector<long double> TypicalResults() {
-    volatile long double one = 1, two = 2, tenth = 0.1L, fifth = 0.2L;  // computed, not folded
-    return {3.5L,
-            tenth + fifth,
-            one / 3,
-            -2.5L,
-            100.0L,
-            1e15L,
-            1234567890123456.0L,
-            1.5e-7L,
-            0x1p64L,
-            12345678901234.56L,
-            two / 3,
-            -7.25e-12L,
-            42.0L,
-            0.001L,
-            -123.456L,
-            1e100L,
-            two * 3.14159265358979323846L,
-            999999999999999.5L};
+std::vector<calc::Extended> TypicalResults() {
+    using calc::Operation;
+    return {Value("3.5"),
+            Calculated(Operation::Add, "0.1", "0.2"),
+            Calculated(Operation::Divide, "1", "3"),
+            Value("-2.5"),
+            Value("100"),
+            Value("1e15"),
+            Value("1234567890123456"),
+            Value("1.5e-7"),
+            Value("18446744073709551616"),
+            Value("12345678901234.56"),
+            Calculated(Operation::Divide, "2", "3"),
+            Value("-7.25e-12"),
+            Value("42"),
+            Value("0.001"),
+            Value("-123.456"),
+            Value("1e100"),
+            Calculated(Operation::Multiply, "2", "3.14159265358979323846"),
+            Value("999999999999999.5")};
+}
+
+// The same finite values as long double, exactly (its significand has 64
+// bits or more on every host).
+long double AsLongDouble(calc::Extended x) {
+    const long double magnitude = std::ldexp(static_cast<long double>(x.significand), x.ExponentField() - 16383 - 63);
+    return x.Negative() ? -magnitude : magnitude;
 }
 
 void FormatResultTypical(benchmark::State& state) {
-    const std::vector<long double> values = TypicalResults();
+    const std::vector<calc::Extended> values = TypicalResults();
     std::size_t i = 0;
     for (auto _ : state) {
         std::string text = calc::FormatResult(values[i]);
@@ -44,7 +59,8 @@ void FormatResultTypical(benchmark::State& state) {
 }
 
 void SnprintfTypical(benchmark::State& state) {
-    const std::vector<long double> values = TypicalResults();
+    std::vector<long double> values;
+    for (const calc::Extended x : TypicalResults()) values.push_back(AsLongDouble(x));
     std::size_t i = 0;
     for (auto _ : state) {
         char buffer[64];

@@ -5,15 +5,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "calc/soft_float.h"
+#include "calc/power_of_ten.h"
+#include "calc/unbounded_arithmetic.h"
 
 namespace calc::format_detail {
-
-// A normal extended value's magnitude: exponent field 1..32766, integer bit set.
-struct NormalMagnitude {
-    int exponent_field;
-    std::uint64_t significand;
-};
 
 // |v| ~ digits * 10^(exponent - 18), with 10^17 <= digits < 10^18.
 struct EighteenDigits {
@@ -38,7 +33,7 @@ constexpr int EstimateDecimalExponent(int exponent_field) {
     return (((exponent_field - 16383) * 19728) >> 16) + 1;
 }
 
-// Step 4: brings X to 18 digits. X / 10 rounds like an extended division
+// Brings X to 18 digits. X / 10 rounds like an extended division
 // followed by rounding to an integer: below 2^60 the quotient keeps at least
 // four fraction bits, so only a remainder of exactly 5 is a tie.
 constexpr EighteenDigits NormaliseToEighteen(std::uint64_t x, int exponent) {
@@ -52,7 +47,7 @@ constexpr EighteenDigits NormaliseToEighteen(std::uint64_t x, int exponent) {
     return {x, exponent};
 }
 
-// Step 5: the first 15 digits, rounded up by a 16th digit of 5 or more.
+// The first 15 digits, rounded up by a 16th digit of 5 or more.
 constexpr FifteenDigits CutToFifteen(EighteenDigits x) {
     // Adding 500 carries into the thousands exactly when d16 >= 5; when that
     // carry makes 16 digits of nines into 10^15, the result is 10^14 with
@@ -66,21 +61,21 @@ constexpr FifteenDigits CutToFifteen(EighteenDigits x) {
     return {rounded / 1000, exponent};
 }
 
-// Steps 2 and 3 on the x87 itself, under 64-bit precision and round to nearest.
-std::uint64_t ScaleAndRoundOnX87(NormalMagnitude v, int n);
+// The scaling and the rounding to an integer for a value whose table steps
+// leave the normal range, by the full ScaleByPowerOfTen.
+std::uint64_t ScaleAndRoundBeyondNormal(unbounded::Magnitude v, int n);
 
-// Steps 1 to 4 for a normal magnitude, bit-exact to the x87 sequence under
-// 64-bit precision and round to nearest.
+// The 18-digit approximation of a normal magnitude: the decimal exponent
+// estimated, the value scaled by the power of ten that brings it to 18
+// digits, rounded to an integer and brought to exactly 18 digits, with each
+// extended rounding exactly as the x87 makes it.
 //
-// The scaling emulates each extended rounding exactly in integers, touching
-// neither the control word nor a status flag. Every step stays between |v|
-// and x, inside the normal range; should one ever leave it, the x87 decides.
-[[gnu::always_inline]] inline EighteenDigits ApproximateEighteenDigits(NormalMagnitude v) {
-    const int e = EstimateDecimalExponent(v.exponent_field);
-    const soft::Extended magnitude{v.significand, v.exponent_field - soft::kExponentOffset};
-    const std::optional<soft::Extended> x = soft::ScaleByPowerOfTen(magnitude, 18 - e);
-    const std::uint64_t rounded =
-        x ? soft::RoundToInteger(*x) : ScaleAndRoundOnX87(v, 18 - e);
+// Every scaling step stays between |v| and the scaled value, inside the
+// normal range; should one ever leave it, the full arithmetic decides.
+[[gnu::always_inline]] inline EighteenDigits ApproximateEighteenDigits(unbounded::Magnitude v) {
+    const int e = EstimateDecimalExponent(v.exponent + kExponentOffset);
+    const std::optional<unbounded::Magnitude> x = ScaleWhileNormal(v, 18 - e);
+    const std::uint64_t rounded = x ? unbounded::RoundToInteger(*x) : ScaleAndRoundBeyondNormal(v, 18 - e);
     return NormaliseToEighteen(rounded, e);
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "calc/format_decimal.h"
+#include "calc/host.h"
 
 namespace calc::format_detail {
 
@@ -23,8 +24,7 @@ inline constexpr char kDigitPairs[] =
 // The digits are assembled in registers and stored with fixed-size writes:
 // reading back bytes just written in smaller pieces would stall the store
 // buffer. Character i of the text is byte i of the little-endian words.
-static_assert(std::endian::native == std::endian::little);
-using Chars = unsigned __int128;  // 16 characters
+using Chars = Uint128;  // 16 characters
 
 inline std::uint64_t Pair(std::uint32_t value) {  // 0..99 as two characters
     std::uint16_t pair;

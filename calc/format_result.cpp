@@ -4,16 +4,20 @@
 #include <cstring>
 
 #include "calc/calc.h"
-#include "calc/extended.h"
+#include "calc/extended_format.h"
 #include "calc/format_decimal.h"
 #include "calc/format_layout.h"
+#include "calc/unbounded_arithmetic.h"
 
 namespace calc {
 
-namespace {
+std::uint64_t format_detail::ScaleAndRoundBeyondNormal(unbounded::Magnitude v, int n) {
+    StatusFlags flags = 0;
+    const Extended x = ScaleByPowerOfTen(unbounded::Pack(v, false), n, flags);
+    return unbounded::RoundToInteger(unbounded::MagnitudeOf(x));
+}
 
-constexpr int kSpecialExponentField = 0x7FFF;
-constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+namespace {
 
 std::size_t Copy(char* out, const char* text) {
     const std::size_t length = std::strlen(text);
@@ -36,12 +40,11 @@ bool Normalise(int& exponent_field, std::uint64_t& significand) {
 
 }  // namespace
 
-std::string FormatResult(long double value) {
+std::string FormatResult(Extended value) {
     const char separator = DecimalSeparator();
-    const ExtendedBits bits = BitsOf(value);
-    const bool negative = (bits.sign_exponent & kSignBit) != 0;
-    int field = bits.sign_exponent & kExponentMask;
-    std::uint64_t significand = bits.significand;
+    const bool negative = value.Negative();
+    int field = value.ExponentField();
+    std::uint64_t significand = value.significand;
 
     char buffer[format_detail::kResultBufferSize];
     std::size_t length;
@@ -52,7 +55,8 @@ std::string FormatResult(long double value) {
     } else if (field == 0 || (!(significand & kIntegerBit) && !Normalise(field, significand))) {
         length = Copy(buffer, "0");  // zeros, subnormals and pseudo-denormals
     } else {
-        const auto approximation = format_detail::ApproximateEighteenDigits({field, significand});
+        const auto approximation =
+            format_detail::ApproximateEighteenDigits({significand, field - kExponentOffset});
         length = format_detail::LayOut(buffer, negative, format_detail::CutToFifteen(approximation),
                                        separator);
     }

@@ -2,24 +2,19 @@
 //
 // The value is defined by a fixed sequence of extended roundings: the digit
 // value M (M * 10 rounded, then + digit rounded, per digit), then the table
-// steps of ScaleByPowerOfTen for the scale n = E - F. All of it runs in
-// integers where that is provably the same: M is exact in a uint64 while it
-// fits, and beyond that, and for the scaling, soft_float.h emulates each
-// rounding exactly as long as the result stays normal. That road touches no
-// x87 register or word; only the status word is read on entry, so that no
-// flag the caller left pending survives the call. A scaling step that would
-// be subnormal or overflow runs on the x87 under the conversion setting,
-// switched to only then and only when the caller's word differs in effect;
-// it clears the flags it set before it returns.
+// steps of ScaleByPowerOfTen for the scale n = E - F. M is exact in a uint64
+// while it fits; beyond that, and for the scaling, each rounding is the
+// unbounded arithmetic's as long as the result stays normal. A scaling that
+// would leave the normal range is done again from the start by
+// ScaleByPowerOfTen itself, which knows subnormals and overflow.
 #include <cstddef>
 #include <cstdint>
 
 #include "calc/calc.h"
-#include "calc/extended.h"
-#include "calc/fpu.h"
+#include "calc/extended_format.h"
 #include "calc/parse_scanner.h"
 #include "calc/power_of_ten.h"
-#include "calc/soft_float.h"
+#include "calc/unbounded_arithmetic.h"
 
 namespace calc {
 namespace {
@@ -27,65 +22,50 @@ namespace {
 using parse::Reject;
 using parse::Scanner;
 
+using unbounded::Magnitude;
+
 // Below this, M * 10 + 9 still fits 64 bits.
 constexpr std::uint64_t kExactBelow = UINT64_MAX / 10;
 
-bool IsInfinite(long double x) { return (BitsOf(x).sign_exponent & kExponentMask) == kExponentMask; }
-
-long double SignedZero(bool negative) { return FromBits(negative ? kSignBit : 0, 0); }
-
-// The integer M as an extended value, once the conversion setting is in
-// force (a 53-bit caller's setting would round it).
-long double ExactToExtended(std::uint64_t m) {
-    asm volatile("" : "+r"(m));  // not hoisted above the control word load
-    long double x = static_cast<long double>(m);
-    asm volatile("" : "+t"(x));
+// The digit value m scaled by 10^n with the text's sign, once the table steps
+// leave the normal range: the full steps, and the text rejected when they
+// overflow. Precondition: kScaleUnderflow < n.
+[[gnu::noinline]] Extended ScaleBeyondNormal(Magnitude m, std::int64_t n, bool negative, std::string_view text) {
+    StatusFlags flags = 0;
+    Extended x = ScaleByPowerOfTen(unbounded::Pack(m, false), static_cast<int>(n), flags);
+    if (flags & kOverflowFlag) Reject(text);
+    if (negative) x.sign_exponent |= kSignBit;
     return x;
 }
 
-// The scaling, sign and overflow test on the x87, under the conversion
-// setting, for a finite M and a scale above kScaleUnderflow.
-long double ScaleOnX87(long double m, std::int64_t n, bool negative, std::string_view text) {
-    asm volatile("" : "+t"(m));  // M is in place before the scaling starts
-    long double x = ScaleByPowerOfTen(m, static_cast<int>(n));
-    asm volatile("" : "+t"(x));  // every rounding done before the flags are read
-    fpu::ClearFlagsIfSet();
-    if (IsInfinite(x)) Reject(text);
-    return negative ? -x : x;
-}
-
-// An exact non-zero M with a scale of two or three table steps: emulated
-// while every step stays normal; otherwise the x87 decides the subnormal
-// result or the overflow.
-[[gnu::noinline]] long double ScaleExact(std::uint64_t m, std::int64_t n, bool negative, std::string_view text) {
+// A non-zero digit value M scaled by 10^n through two or three table steps.
+[[gnu::noinline]] Extended ScaleDigitValue(Magnitude m, std::int64_t n, bool negative, std::string_view text) {
     if (n <= kScaleUnderflow) return SignedZero(negative);
-    if (const auto x = soft::ScaleByPowerOfTen(soft::FromInteger(m), static_cast<int>(n)))
-        return soft::ToLongDouble(*x, negative);
-    fpu::ControlWordScope setting(fpu::kConversionSetting);
-    return ScaleOnX87(ExactToExtended(m), n, negative, text);
+    if (const auto x = ScaleWhileNormal(m, static_cast<int>(n))) return unbounded::Pack(*x, negative);
+    return ScaleBeyondNormal(m, n, negative, text);
 }
 
 // The rest of the text once the digit at s.p would take M beyond 64 bits:
-// M goes on in the integer emulation, each step rounded as on the x87; a
-// step that would give an infinity rejects at once (the text is rejected
+// M goes on in the unbounded arithmetic, each step rounded once; a step
+// that would give an infinity rejects at once (the text is rejected
 // whatever follows).
 //
 // Six register arguments, so that the common road reaches it by a tail call
-// and keeps no registers of its own to save.
-enum RestFlags : unsigned { kNegative = 0x100, kInFraction = 0x200 };  // low byte: the separator
+// and keeps no registers of its own to save. The sixth carries the separator
+// in its low byte and these two bits.
+enum ContinuationBits : unsigned { kNegativeBit = 0x100, kInFractionBit = 0x200 };
 
-[[gnu::noinline]] long double ParseRestBeyond64Bits(const char* p, const char* text_data, std::size_t text_size,
-                                                    std::uint64_t m, std::int64_t fraction_digits,
-                                                    unsigned flags) {
-    Scanner s{{text_data, text_size}, p, static_cast<char>(flags & 0xFF)};
-    const bool negative = flags & kNegative, in_fraction = flags & kInFraction;
-    constexpr soft::Extended kTen = soft::FromInteger(10);
-    soft::Extended value = soft::FromInteger(m);
+[[gnu::noinline]] Extended ParseRestBeyond64Bits(const char* p, const char* text_data, std::size_t text_size,
+                                                 std::uint64_t m, std::int64_t fraction_digits, unsigned bits) {
+    Scanner s{{text_data, text_size}, p, static_cast<char>(bits & 0xFF)};
+    const bool negative = bits & kNegativeBit, in_fraction = bits & kInFractionBit;
+    constexpr Magnitude kTen = unbounded::FromInteger(10);
+    Magnitude value = unbounded::FromInteger(m);
     const auto digits = [&] {
         const char* const start = s.p;
         for (unsigned d; (d = s.Digit()) < 10; ++s.p) {
-            value = soft::AddSmallInteger(soft::Multiply(value, kTen), d);
-            if (value.exponent > soft::kMaxNormalExponent) Reject(s.text);
+            value = unbounded::AddSmallInteger(unbounded::Multiply(value, kTen), d);
+            if (value.exponent > unbounded::kMaxNormalExponent) Reject(s.text);
         }
         return s.p - start;
     };
@@ -99,24 +79,17 @@ enum RestFlags : unsigned { kNegative = 0x100, kInFraction = 0x200 };  // low by
         }
     }
     const std::int64_t n = s.ExponentAndEnd() - fraction_digits;
-    if (n <= kScaleUnderflow) return SignedZero(negative);
-    if (const auto x = soft::ScaleByPowerOfTen(value, static_cast<int>(n)))
-        return soft::ToLongDouble(*x, negative);
-    fpu::ControlWordScope setting(fpu::kConversionSetting);
-    return ScaleOnX87(soft::ToLongDouble(value, false), n, negative, s.text);
+    return ScaleDigitValue(value, n, negative, s.text);
 }
 
-unsigned RestFlags(const Scanner& s, bool negative, bool in_fraction) {
-    return static_cast<unsigned char>(s.separator) | (negative ? unsigned{kNegative} : 0u) |
-           (in_fraction ? unsigned{kInFraction} : 0u);
+unsigned ContinuationOf(const Scanner& s, bool negative, bool in_fraction) {
+    return static_cast<unsigned char>(s.separator) | (negative ? unsigned{kNegativeBit} : 0u) |
+           (in_fraction ? unsigned{kInFractionBit} : 0u);
 }
 
 }  // namespace
 
-long double ParseOperand(std::string_view text) {
-    // No flag the caller left pending survives the call. The status read
-    // overlaps the scan; the clear itself runs only when a flag is set.
-    fpu::ClearFlagsIfSet();
+Extended ParseOperand(std::string_view text) {
     // An empty regional separator arrives as NUL, which never separates.
     char separator = DecimalSeparator();
     if (separator == '\0') separator = '.';
@@ -130,7 +103,7 @@ long double ParseOperand(std::string_view text) {
     const char* const integer_start = s.p;
     for (unsigned d; (d = s.Digit()) < 10; ++s.p) {
         if (m >= kExactBelow) [[unlikely]]
-            return ParseRestBeyond64Bits(s.p, text.data(), text.size(), m, 0, RestFlags(s, negative, false));
+            return ParseRestBeyond64Bits(s.p, text.data(), text.size(), m, 0, ContinuationOf(s, negative, false));
         m = m * 10 + d;
     }
     bool has_number = s.p != integer_start;
@@ -142,7 +115,7 @@ long double ParseOperand(std::string_view text) {
         for (unsigned d; (d = s.Digit()) < 10; ++s.p) {
             if (m >= kExactBelow) [[unlikely]]
                 return ParseRestBeyond64Bits(s.p, text.data(), text.size(), m, s.p - fraction_start,
-                                             RestFlags(s, negative, true));
+                                             ContinuationOf(s, negative, true));
             m = m * 10 + d;
         }
         fraction_digits = s.p - fraction_start;
@@ -152,12 +125,12 @@ long double ParseOperand(std::string_view text) {
 
     // Zero times or over any power is zero.
     if (m == 0) return SignedZero(negative);
-    const soft::Extended exact = soft::FromInteger(m);
-    if (n == 0) return soft::ToLongDouble(exact, negative);
+    const Magnitude exact = unbounded::FromInteger(m);
+    if (n == 0) return unbounded::Pack(exact, negative);
     // One step with the small table keeps any M below 2^64 normal.
-    if (n > -soft::kSmallScaleLimit && n < soft::kSmallScaleLimit)
-        return soft::ToLongDouble(soft::ScaleBySmallPowerOfTen(exact, static_cast<int>(n)), negative);
-    return ScaleExact(m, n, negative, text);
+    if (n > -kSmallScaleLimit && n < kSmallScaleLimit)
+        return unbounded::Pack(ScaleBySmallPower(exact, static_cast<int>(n)), negative);
+    return ScaleDigitValue(exact, n, negative, text);
 }
 
 }  // namespace calc

@@ -6,16 +6,13 @@
 #include <string_view>
 
 #include "calc/calc.h"
-#include "calc/fpu.h"
 
 namespace calc::parse {
 
 inline constexpr int kExponentLimit = 5000;  // an exponent this large in magnitude rejects
 
-// Rejects `text`, quoted whole, NUL and all. Clears any x87 flag first; a
-// caller that switched the control word restores it while unwinding.
+// Rejects `text`, quoted whole, NUL and all.
 [[noreturn, gnu::cold, gnu::noinline]] inline void Reject(std::string_view text) {
-    fpu::ClearFlagsIfSet();
     constexpr std::string_view kTail = "' is not a valid floating point value";
     std::string message;
     message.reserve(text.size() + kTail.size() + 1);

@@ -1,12 +1,15 @@
 // The three power-of-ten tables shared by operand parsing and result
-// formatting.
+// formatting, and the table steps that read them.
 //
 // Every entry is the extended value nearest to its power of ten, written as
-// an exact hexadecimal literal: 64-bit significand times a power of two.
-// Entries up to 1e27 are exact.
+// its exact 64-bit significand and power of two. Entries up to 1e27 are
+// exact.
 #pragma once
 
-#include "calc/calc.h"
+#include <cstdint>
+#include <optional>
+
+#include "calc/unbounded_arithmetic.h"
 
 namespace calc {
 
@@ -15,71 +18,138 @@ inline constexpr int kMiddlePowerCount = 16;  // [i] = 1e(32 i), index (m / 32) 
 inline constexpr int kLargePowerCount = 10;   // [i] = 1e(512 i), index m / 512; [0] unused
 inline constexpr int kScaleUnderflow = -5120; // this scale or below gives +0
 
-inline constexpr long double kSmallPowers[kSmallPowerCount] = {
-    0x8000000000000000p-63L,  // 1e0
-    0xA000000000000000p-60L,  // 1e1
-    0xC800000000000000p-57L,  // 1e2
-    0xFA00000000000000p-54L,  // 1e3
-    0x9C40000000000000p-50L,  // 1e4
-    0xC350000000000000p-47L,  // 1e5
-    0xF424000000000000p-44L,  // 1e6
-    0x9896800000000000p-40L,  // 1e7
-    0xBEBC200000000000p-37L,  // 1e8
-    0xEE6B280000000000p-34L,  // 1e9
-    0x9502F90000000000p-30L,  // 1e10
-    0xBA43B74000000000p-27L,  // 1e11
-    0xE8D4A51000000000p-24L,  // 1e12
-    0x9184E72A00000000p-20L,  // 1e13
-    0xB5E620F480000000p-17L,  // 1e14
-    0xE35FA931A0000000p-14L,  // 1e15
-    0x8E1BC9BF04000000p-10L,  // 1e16
-    0xB1A2BC2EC5000000p-7L,  // 1e17
-    0xDE0B6B3A76400000p-4L,  // 1e18
-    0x8AC7230489E80000p+0L,  // 1e19
-    0xAD78EBC5AC620000p+3L,  // 1e20
-    0xD8D726B7177A8000p+6L,  // 1e21
-    0x878678326EAC9000p+10L,  // 1e22
-    0xA968163F0A57B400p+13L,  // 1e23
-    0xD3C21BCECCEDA100p+16L,  // 1e24
-    0x84595161401484A0p+20L,  // 1e25
-    0xA56FA5B99019A5C8p+23L,  // 1e26
-    0xCECB8F27F4200F3Ap+26L,  // 1e27
-    0x813F3978F8940984p+30L,  // 1e28
-    0xA18F07D736B90BE5p+33L,  // 1e29
-    0xC9F2C9CD04674EDFp+36L,  // 1e30
-    0xFC6F7C4045812296p+39L,  // 1e31
+namespace power_of_ten {
+
+using unbounded::Magnitude;
+
+// Each entry with the reciprocal of its significand, for dividing by it.
+template <int N>
+struct Table {
+    Magnitude entry[N];
+    std::uint64_t reciprocal[N];
+    constexpr explicit Table(const Magnitude (&entries)[N]) : entry{}, reciprocal{} {
+        for (int i = 0; i < N; ++i) {
+            entry[i] = entries[i];
+            reciprocal[i] = entries[i].significand ? unbounded::detail::Reciprocal(entries[i].significand) : 0;
+        }
+    }
 };
 
-inline constexpr long double kMiddlePowers[kMiddlePowerCount] = {
-    0.0L,  // index 0: no factor
-    0x9DC5ADA82B70B59Ep+43L,  // 1e32
-    0xC2781F49FFCFA6D5p+149L,  // 1e64
-    0xEFB3AB16C59B14A3p+255L,  // 1e96
-    0x93BA47C980E98CE0p+362L,  // 1e128
-    0xB616A12B7FE617AAp+468L,  // 1e160
-    0xE070F78D3927556Bp+574L,  // 1e192
-    0x8A5296FFE33CC930p+681L,  // 1e224
-    0xAA7EEBFB9DF9DE8Ep+787L,  // 1e256
-    0xD226FC195C6A2F8Cp+893L,  // 1e288
-    0x81842F29F2CCE376p+1000L,  // 1e320
-    0x9FA42700DB900AD2p+1106L,  // 1e352
-    0xC4C5E310AEF8AA17p+1212L,  // 1e384
-    0xF28A9C07E9B09C59p+1318L,  // 1e416
-    0x957A4AE1EBF7F3D4p+1425L,  // 1e448
-    0xB83ED8DC0795A262p+1531L,  // 1e480
-};
+inline constexpr Table<kSmallPowerCount> kSmall{{
+    {0x8000000000000000, -63},  // 1e0
+    {0xA000000000000000, -60},  // 1e1
+    {0xC800000000000000, -57},  // 1e2
+    {0xFA00000000000000, -54},  // 1e3
+    {0x9C40000000000000, -50},  // 1e4
+    {0xC350000000000000, -47},  // 1e5
+    {0xF424000000000000, -44},  // 1e6
+    {0x9896800000000000, -40},  // 1e7
+    {0xBEBC200000000000, -37},  // 1e8
+    {0xEE6B280000000000, -34},  // 1e9
+    {0x9502F90000000000, -30},  // 1e10
+    {0xBA43B74000000000, -27},  // 1e11
+    {0xE8D4A51000000000, -24},  // 1e12
+    {0x9184E72A00000000, -20},  // 1e13
+    {0xB5E620F480000000, -17},  // 1e14
+    {0xE35FA931A0000000, -14},  // 1e15
+    {0x8E1BC9BF04000000, -10},  // 1e16
+    {0xB1A2BC2EC5000000, -7},  // 1e17
+    {0xDE0B6B3A76400000, -4},  // 1e18
+    {0x8AC7230489E80000, 0},  // 1e19
+    {0xAD78EBC5AC620000, 3},  // 1e20
+    {0xD8D726B7177A8000, 6},  // 1e21
+    {0x878678326EAC9000, 10},  // 1e22
+    {0xA968163F0A57B400, 13},  // 1e23
+    {0xD3C21BCECCEDA100, 16},  // 1e24
+    {0x84595161401484A0, 20},  // 1e25
+    {0xA56FA5B99019A5C8, 23},  // 1e26
+    {0xCECB8F27F4200F3A, 26},  // 1e27
+    {0x813F3978F8940984, 30},  // 1e28
+    {0xA18F07D736B90BE5, 33},  // 1e29
+    {0xC9F2C9CD04674EDF, 36},  // 1e30
+    {0xFC6F7C4045812296, 39},  // 1e31
+}};
 
-inline constexpr long double kLargePowers[kLargePowerCount] = {
-    0.0L,  // index 0: no factor
-    0xE319A0AEA60E91C7p+1637L,  // 1e512
-    0xC976758681750C17p+3338L,  // 1e1024
-    0xB2B8353B3993A7E4p+5039L,  // 1e1536
-    0x9E8B3B5DC53D5DE5p+6740L,  // 1e2048
-    0x8CA554C020A1F0A6p+8441L,  // 1e2560
-    0xF9895D25D88B5A8Bp+10141L,  // 1e3072
-    0xDD5DC8A2BF27F3F8p+11842L,  // 1e3584
-    0xC46052028A20979Bp+13543L,  // 1e4096
-    0xAE3511626ED559F0p+15244L,  // 1e4608
-};
+inline constexpr Table<kMiddlePowerCount> kMiddle{{
+    {0, 0},  // index 0: no factor
+    {0x9DC5ADA82B70B59E, 43},  // 1e32
+    {0xC2781F49FFCFA6D5, 149},  // 1e64
+    {0xEFB3AB16C59B14A3, 255},  // 1e96
+    {0x93BA47C980E98CE0, 362},  // 1e128
+    {0xB616A12B7FE617AA, 468},  // 1e160
+    {0xE070F78D3927556B, 574},  // 1e192
+    {0x8A5296FFE33CC930, 681},  // 1e224
+    {0xAA7EEBFB9DF9DE8E, 787},  // 1e256
+    {0xD226FC195C6A2F8C, 893},  // 1e288
+    {0x81842F29F2CCE376, 1000},  // 1e320
+    {0x9FA42700DB900AD2, 1106},  // 1e352
+    {0xC4C5E310AEF8AA17, 1212},  // 1e384
+    {0xF28A9C07E9B09C59, 1318},  // 1e416
+    {0x957A4AE1EBF7F3D4, 1425},  // 1e448
+    {0xB83ED8DC0795A262, 1531},  // 1e480
+}};
+
+inline constexpr Table<kLargePowerCount> kLarge{{
+    {0, 0},  // index 0: no factor
+    {0xE319A0AEA60E91C7, 1637},  // 1e512
+    {0xC976758681750C17, 3338},  // 1e1024
+    {0xB2B8353B3993A7E4, 5039},  // 1e1536
+    {0x9E8B3B5DC53D5DE5, 6740},  // 1e2048
+    {0x8CA554C020A1F0A6, 8441},  // 1e2560
+    {0xF9895D25D88B5A8B, 10141},  // 1e3072
+    {0xDD5DC8A2BF27F3F8, 11842},  // 1e3584
+    {0xC46052028A20979B, 13543},  // 1e4096
+    {0xAE3511626ED559F0, 15244},  // 1e4608
+}};
+
+// x times or divided by entry `index`, rounded once.
+template <bool kMultiply, int N>
+[[gnu::always_inline]] constexpr Magnitude Step(Magnitude x, const Table<N>& table, unsigned index) {
+    if constexpr (kMultiply) return unbounded::Multiply(x, table.entry[index]);
+    else return unbounded::DivideWithReciprocal(x, table.entry[index], table.reciprocal[index]);
+}
+
+// The table steps for the magnitude m, multiplying or dividing; empty as
+// soon as a step leaves the normal range.
+template <bool kMultiply>
+[[gnu::always_inline]] constexpr std::optional<Magnitude> StepsWhileNormal(Magnitude x, unsigned m) {
+    const unsigned middle = (m / 32) % 16, large = m / 512;
+    x = Step<kMultiply>(x, kSmall, m % 32);
+    if (!unbounded::IsNormal(x)) return std::nullopt;
+    if (middle != 0) {
+        x = Step<kMultiply>(x, kMiddle, middle);
+        if (!unbounded::IsNormal(x)) return std::nullopt;
+    }
+    if (large != 0) {
+        x = Step<kMultiply>(x, kLarge, large);
+        if (!unbounded::IsNormal(x)) return std::nullopt;
+    }
+    return x;
+}
+
+}  // namespace power_of_ten
+
+// Scales below this in magnitude take the small table alone.
+inline constexpr int kSmallScaleLimit = kSmallPowerCount;
+
+// x * 10^n for |n| < kSmallScaleLimit: the one small-table step, rounded
+// once. Precondition: the result is normal (so for any x from FromInteger).
+constexpr unbounded::Magnitude ScaleBySmallPower(unbounded::Magnitude x, int n) {
+    using power_of_ten::kSmall;
+    if (n >= 0) return unbounded::Multiply(x, kSmall.entry[n]);
+    return unbounded::DivideWithReciprocal(x, kSmall.entry[-n], kSmall.reciprocal[-n]);
+}
+
+// ScaleByPowerOfTen for a normal magnitude while every table step stays in
+// the normal range: the same steps in the same order, the same roundings.
+// Empty when some step leaves that range, and for |n| >= 5120: the caller
+// then takes ScaleByPowerOfTen itself, which decides those cases.
+[[gnu::always_inline]] constexpr std::optional<unbounded::Magnitude> ScaleWhileNormal(unbounded::Magnitude x,
+                                                                                      int n) {
+    if (n == 0) return x;
+    if (n <= kScaleUnderflow || n >= -kScaleUnderflow) return std::nullopt;
+    return n > 0 ? power_of_ten::StepsWhileNormal<true>(x, static_cast<unsigned>(n))
+                 : power_of_ten::StepsWhileNormal<false>(x, static_cast<unsigned>(-n));
+}
 
 }  // namespace calc

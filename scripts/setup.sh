@@ -23,6 +23,13 @@ SIMPLECALC_TEST_PACKAGES=(
   qt6-gtk-platformtheme
   wmctrl imagemagick file desktop-file-utils
   appstream lintian "${SIMPLECALC_PACKAGE_PACKAGES[@]}"
+  g++-aarch64-linux-gnu qemu-user-static
+)
+# What scripts/cross-arm64.sh installs for arm64 through multiarch on top of
+# the package's build dependencies (debian/control): the tests' libraries.
+SIMPLECALC_ARM64_PACKAGES=(
+  libgtest-dev:arm64 libbenchmark-dev:arm64
+  pkgconf:arm64 libxcb-damage0-dev:arm64
 )
 
 as_root() {

@@ -10,7 +10,6 @@
 
 #include "calc/calc.h"
 #include "ui/colour_scheme.h"
-#include "ui/control_word_guard.h"
 #include "ui/main_icon.h"
 #include "ui/platform_choice.h"
 #include "ui/session_bus.h"
@@ -109,14 +108,12 @@ void TApplication::AdoptForm(QWidget* form) {
     // The desktop's taskbar entry is the main window's: let it carry the
     // title as its icon name, beside the caption the window sets itself.
     form->setWindowIconText(title_);
-    ControlWordGuard keep;
     form->winId();  // the native window exists from now on
 }
 
 void TApplication::RunEventLoop() {
     if (main_window_) {
         FollowDesktopColorScheme(*main_window_);
-        ControlWordGuard keep;
         switch (ShowStateFor(LauncherShowRequest())) {
             case ShowState::Maximized: main_window_->showMaximized(); break;
             case ShowState::Minimized: main_window_->showMinimized(); break;
@@ -160,7 +157,6 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
         }
     }
 
-    ControlWordGuard keep;
     bool result = false;
     bool failed = false;
     Failure failure;

@@ -15,7 +15,6 @@
 
 #include "calc/calc.h"
 #include "ui/application.h"
-#include "ui/control_word_guard.h"
 #include "ui/title.h"
 
 namespace ui {
@@ -59,7 +58,6 @@ std::string FailureBoxText(std::string message) {
 }
 
 void ReportFailure(const Failure& failure) {
-    ControlWordGuard keep;  // the box is a new native window
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 
     QPointer<QWidget> active = QApplication::activeWindow();
@@ -110,7 +108,6 @@ void ReportFatalFailure(const Failure& failure, std::uintptr_t address) {
     bool can_show_box = qobject_cast<QApplication*>(QCoreApplication::instance()) &&
                         !(Application && Application->TerminationRequested());
     if (can_show_box) {
-        ControlWordGuard keep;
         QString box_text = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         if (box_text.endsWith(QLatin1Char('\n'))) box_text.chop(1);  // no empty last line
         ShowStopBox(QStringLiteral("Application Error"), box_text, nullptr);

@@ -13,7 +13,6 @@
 
 #include "ui/button.h"
 #include "ui/classic_look.h"
-#include "ui/control_word_guard.h"
 #include "ui/edit.h"
 #include "ui/frame_extents.h"
 #include "ui/group_box.h"
@@ -151,10 +150,7 @@ std::vector<QObject*> TForm::BuildFromLayout(const TFormData& form, std::span<co
     // window manager works out its frame while they are built.
     outer_rect_ = QRect(form.left, form.top, form.width, form.height);
     PlaceWindow();
-    if (isWindow()) {
-        ControlWordGuard keep;
-        winId();
-    }
+    if (isWindow()) winId();
 
     std::vector<QObject*> built;
     built.reserve(controls.size());

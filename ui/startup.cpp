@@ -12,10 +12,8 @@
 #include <vector>
 
 #include "calc/calc.h"
-#include "calc/fpu.h"
 #include "ui/application.h"
 #include "ui/command_line.h"
-#include "ui/control_word_guard.h"
 #include "ui/failure_report.h"
 #include "ui/title.h"
 
@@ -80,11 +78,9 @@ void StartProcess(int argc, char** argv) {
     static std::vector<char*> qt_argv(argv, argv + qt_argc);  // argv[argc] is null
     qt_argv.push_back(nullptr);
 
-    calc::fpu::LoadControlWord(calc::fpu::kArithmeticEnvironment);
     std::set_terminate(LastResortFailureHandler);
     calc::LoadDecimalSeparator();
 
-    ControlWordGuard keep;  // the platform plugin and its libraries load now
     held_messages = new QList<HeldMessage>;
     previous_handler = qInstallMessageHandler(HoldPlatformMessages);
     new TApplication(qt_argc, qt_argv.data());

@@ -4,11 +4,11 @@
 namespace ui {
 
 // Reads the command line (ReadCommandLine: --help, --version and a bad
-// command line end the process here), resets the x87 control word to the
-// arithmetic environment, installs the last-resort failure handler, loads the
-// decimal separator and creates the application object (::Application), which
-// takes Qt's options from the command line. Without a reachable display it
-// writes one line naming the cause to standard error and ends with exit code 1.
+// command line end the process here), installs the last-resort failure
+// handler, loads the decimal separator and creates the application object
+// (::Application), which takes Qt's options from the command line. Without a
+// reachable display it writes one line naming the cause to standard error and
+// ends with exit code 1.
 void StartProcess(int argc, char** argv);
 
 }  // namespace ui

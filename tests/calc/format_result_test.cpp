@@ -1,80 +1,73 @@
-// Result texts: exact texts for exact values, every class of encoding, the
-// separator, and independence from the caller's x87 control word.
+// Result texts: exact texts for exact values, every class of encoding and
+// the separator.
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <cstdint>
 #include <string>
 
 #include "calc/calc.h"
-#include "calc/extended.h"
-#include "calc/fpu.h"
 #include "tests/support/reference_cases.h"
 #include "tests/support/separator_scope.h"
 
 namespace {
 
+using calc::Extended;
 using calc::FormatResult;
-using calc::FromBits;
 
 using test_support::SeparatorScope;
 
-std::string FormatWith(char separator, long double value) {
+std::string FormatWith(char separator, Extended value) {
     SeparatorScope scope(separator);
     return FormatResult(value);
 }
 
 struct TextCase {
-    long double value;
+    Extended value;
     const char* text;
 };
 
-// Decimal literals are the extended values nearest to them (the compiler
-// rounds them correctly); operations are extended results.
-const long double kOneThird = 1.0L / 3.0L;
-const long double kTwoThirds = 2.0L / 3.0L;
-const long double kPointOnePlusPointTwo = 0.1L + 0.2L;
-
+// Each value as its bits; the comment says which value it is (a decimal is
+// the extended value nearest to it, an operation the extended result).
 const TextCase kWorkedExamples[] = {
-    {0.0L, "0"},
-    {-0.0L, "0"},
-    {1.0L, "1"},
-    {-2.5L, "-2.5"},
-    {kOneThird, "0.333333333333333"},
-    {kTwoThirds, "0.666666666666667"},
-    {kPointOnePlusPointTwo, "0.3"},
-    {100.0L, "100"},
-    {1e14L, "100000000000000"},
-    {123456789012345.0L, "123456789012345"},
-    {999999999999999.0L, "999999999999999"},
-    {999999999999999.5L, "1E15"},
-    {1e15L, "1E15"},
-    {1234567890123456.0L, "1.23456789012346E15"},
-    {0x1p64L, "1.84467440737096E19"},
-    {12345678901234.56L, "12345678901234.6"},
-    {100000000000000.5L, "100000000000001"},
-    {2.000000000000005L, "2.00000000000001"},  // lies just below the midpoint
-    {0.0001L, "0.0001"},
-    {0.00012345L, "0.00012345"},
-    {-0.000123456789012345678L, "-0.000123456789012346"},
-    {0.00009999999999999999L, "0.0001"},
-    {0.0000999999999999999L, "9.99999999999999E-5"},
-    {0.00001L, "1E-5"},
-    {1.5e-7L, "1.5E-7"},
-    {-7.25e-12L, "-7.25E-12"},
-    {1e100L, "1E100"},
-    {1e-100L, "1E-100"},
-    {0x1p-681L, "9.96719495109757E-206"},
-    {LDBL_MAX, "1.18973149535723E4932"},
-    {-LDBL_MAX, "-1.18973149535723E4932"},
-    {-LDBL_MIN, "-3.36210314311209E-4932"},  // the longest text, 23 characters
-    {LDBL_TRUE_MIN, "0"},
-    {-LDBL_TRUE_MIN, "0"},
-    {FromBits(0x8000, 0x7FFFFFFFFFFFFFFF), "0"},  // largest subnormal, negative
-    {__builtin_infl(), "INF"},
-    {-__builtin_infl(), "-INF"},
-    {FromBits(0x7FFF, 0xC000000000000000), "NAN"},
-    {FromBits(0xFFFF, 0xC000000000000000), "NAN"},
+    {{0x0000, 0x0000000000000000}, "0"},  // 0
+    {{0x8000, 0x0000000000000000}, "0"},  // -0
+    {{0x3FFF, 0x8000000000000000}, "1"},  // 1.0
+    {{0xC000, 0xA000000000000000}, "-2.5"},  // -2.5
+    {{0x3FFD, 0xAAAAAAAAAAAAAAAB}, "0.333333333333333"},  // 1 / 3
+    {{0x3FFE, 0xAAAAAAAAAAAAAAAB}, "0.666666666666667"},  // 2 / 3
+    {{0x3FFD, 0x999999999999999A}, "0.3"},  // 0.1 + 0.2
+    {{0x4005, 0xC800000000000000}, "100"},  // 100
+    {{0x402D, 0xB5E620F480000000}, "100000000000000"},  // 1e14
+    {{0x402D, 0xE0910C1BBEF20000}, "123456789012345"},  // 123456789012345.0
+    {{0x4030, 0xE35FA9319FFFC000}, "999999999999999"},  // 999999999999999.0
+    {{0x4030, 0xE35FA9319FFFE000}, "1E15"},  // 999999999999999.5
+    {{0x4030, 0xE35FA931A0000000}, "1E15"},  // 1e15
+    {{0x4031, 0x8C5AA79157580000}, "1.23456789012346E15"},  // 1234567890123456.0
+    {{0x403F, 0x8000000000000000}, "1.84467440737096E19"},  // 2^64
+    {{0x402A, 0xB3A73CE2FF28F5C3}, "12345678901234.6"},  // 12345678901234.56
+    {{0x402D, 0xB5E620F480010000}, "100000000000001"},  // 100000000000000.5
+    {{0x4000, 0x8000000000005A12}, "2.00000000000001"},  // 2.000000000000005, lies just below the midpoint
+    {{0x3FF1, 0xD1B71758E219652C}, "0.0001"},  // 0.0001
+    {{0x3FF2, 0x81725B672EE3425A}, "0.00012345"},  // 0.00012345
+    {{0xBFF2, 0x81742DF0C05BA1FA}, "-0.000123456789012346"},  // -0.000123456789012345678
+    {{0x3FF1, 0xD1B71758E2195F45}, "0.0001"},  // 0.00009999999999999999
+    {{0x3FF1, 0xD1B71758E2192A24}, "9.99999999999999E-5"},  // 0.0000999999999999999
+    {{0x3FEE, 0xA7C5AC471B478423}, "1E-5"},  // 0.00001
+    {{0x3FE8, 0xA10FAFA06C1BB20D}, "1.5E-7"},  // 1.5e-7
+    {{0xBFD9, 0xFF1631D119C1F7F2}, "-7.25E-12"},  // -7.25e-12
+    {{0x414B, 0x924D692CA61BE758}, "1E100"},  // 1e100
+    {{0x3EB2, 0xDFF9772470297EBD}, "1E-100"},  // 1e-100
+    {{0x3D56, 0x8000000000000000}, "9.96719495109757E-206"},  // 2^-681
+    {{0x7FFE, 0xFFFFFFFFFFFFFFFF}, "1.18973149535723E4932"},  // largest finite
+    {{0xFFFE, 0xFFFFFFFFFFFFFFFF}, "-1.18973149535723E4932"},  // largest finite, negative
+    {{0x8001, 0x8000000000000000}, "-3.36210314311209E-4932"},  // smallest normal, negative, the longest text, 23 characters
+    {{0x0000, 0x0000000000000001}, "0"},  // smallest subnormal
+    {{0x8000, 0x0000000000000001}, "0"},  // smallest subnormal, negative
+    {{0x8000, 0x7FFFFFFFFFFFFFFF}, "0"},  // largest subnormal, negative
+    {{0x7FFF, 0x8000000000000000}, "INF"},  // infinity
+    {{0xFFFF, 0x8000000000000000}, "-INF"},  // negative infinity
+    {{0x7FFF, 0xC000000000000000}, "NAN"},
+    {{0xFFFF, 0xC000000000000000}, "NAN"},
 };
 
 TEST(FormatResult, WorkedExamples) {
@@ -88,14 +81,15 @@ TEST(FormatResult, CommaSeparatorChangesOnlyTheSeparator) {
             if (ch == '.') ch = ',';
         EXPECT_EQ(FormatWith(',', c.value), want) << c.text;
     }
-    EXPECT_EQ(FormatWith(',', -2.5L), "-2,5");
-    EXPECT_EQ(FormatWith(',', 1234567890123456.0L), "1,23456789012346E15");
+    EXPECT_EQ(FormatWith(',', {0xC000, 0xA000000000000000}), "-2,5");
+    EXPECT_EQ(FormatWith(',', {0x4031, 0x8C5AA79157580000}), "1,23456789012346E15");
 }
 
 TEST(FormatResult, SeparatorIsReadAtEachCall) {
-    EXPECT_EQ(FormatWith('.', 1.5L), "1.5");
-    EXPECT_EQ(FormatWith(',', 1.5L), "1,5");
-    EXPECT_EQ(FormatWith('.', 1.5L), "1.5");
+    constexpr Extended kOneAndAHalf{0x3FFF, 0xC000000000000000};
+    EXPECT_EQ(FormatWith('.', kOneAndAHalf), "1.5");
+    EXPECT_EQ(FormatWith(',', kOneAndAHalf), "1,5");
+    EXPECT_EQ(FormatWith('.', kOneAndAHalf), "1.5");
 }
 
 // Every class of encoding, by exponent field and significand.
@@ -133,30 +127,30 @@ const BitsCase kEncodings[] = {
 
 TEST(FormatResult, EveryEncodingClass) {
     for (const BitsCase& c : kEncodings)
-        EXPECT_EQ(FormatWith('.', FromBits(c.sign_exponent, c.significand)), c.text)
+        EXPECT_EQ(FormatWith('.', {c.sign_exponent, c.significand}), c.text)
             << std::hex << c.sign_exponent << " " << c.significand;
 }
 
 // Where the notation changes, and where the 16th digit carries into it.
 const TextCase kBoundaries[] = {
-    {123456789012345.6L, "123456789012346"},      // 15 digits before the separator
-    {999999999999999.4L, "999999999999999"},
-    {9.999999999999995L, "10"},                    // carry into the next power
-    {-99.99999999999995L, "-100"},
-    {0.9999999999999995L, "1"},
-    {0.001L, "0.001"},                             // E = -2
-    {0.000999999999999999L, "0.000999999999999999"},
-    {0.000100000000000001L, "0.000100000000000001"},
-    {1e16L, "1E16"},
-    {1.5e15L, "1.5E15"},
-    {1e-5L, "1E-5"},
-    {9.99999999999999e-5L, "9.99999999999999E-5"},
-    {1e4932L, "1E4932"},
-    {1e-4931L, "1E-4931"},
-    {0.5L, "0.5"},
-    {10.0L, "10"},
-    {1e13L + 0.25L, "10000000000000.3"},
-    {-1e-4L, "-0.0001"},
+{{0x402D, 0xE0910C1BBEF33333}, "123456789012346"},  // 123456789012345.6, 15 digits before the separator
+    {{0x4030, 0xE35FA9319FFFD99A}, "999999999999999"},  // 999999999999999.4
+    {{0x4002, 0x9FFFFFFFFFFFE97B}, "10"},  // 9.999999999999995, carry into the next power
+    {{0xC005, 0xC7FFFFFFFFFFE3DA}, "-100"},  // -99.99999999999995
+    {{0x3FFE, 0xFFFFFFFFFFFFDBF9}, "1"},  // 0.9999999999999995
+    {{0x3FF5, 0x83126E978D4FDF3B}, "0.001"},  // 0.001, E = -2
+    {{0x3FF5, 0x83126E978D4FBA57}, "0.000999999999999999"},  // 0.000999999999999999
+    {{0x3FF1, 0xD1B71758E21BB378}, "0.000100000000000001"},  // 0.000100000000000001
+    {{0x4034, 0x8E1BC9BF04000000}, "1E16"},  // 1e16
+    {{0x4031, 0xAA87BEE538000000}, "1.5E15"},  // 1.5e15
+    {{0x3FEE, 0xA7C5AC471B478423}, "1E-5"},  // 1e-5
+    {{0x3FF1, 0xD1B71758E2192A24}, "9.99999999999999E-5"},  // 9.99999999999999e-5
+    {{0x7FFE, 0xD72CB2A95C7EF6CD}, "1E4932"},  // 1e4932
+    {{0x0002, 0xBE5B66ECBCE0B7B1}, "1E-4931"},  // 1e-4931
+    {{0x3FFE, 0x8000000000000000}, "0.5"},  // 0.5
+    {{0x4002, 0xA000000000000000}, "10"},  // 10
+    {{0x402A, 0x9184E72A00040000}, "10000000000000.3"},  // 1e13 + 0.25
+    {{0xBFF1, 0xD1B71758E219652C}, "-0.0001"},  // -1e-4
 };
 
 TEST(FormatResult, NotationBoundariesAndCarries) {
@@ -170,29 +164,9 @@ TEST(FormatResult, ReferenceCases) {
         const char separator = test_support::DecodeHexByte(fields[1]);
         const auto sign_exponent = static_cast<std::uint16_t>(std::stoul(fields[2], nullptr, 16));
         const std::uint64_t significand = std::stoull(fields[3], nullptr, 16);
-        EXPECT_EQ(FormatWith(separator, FromBits(sign_exponent, significand)),
+        EXPECT_EQ(FormatWith(separator, {sign_exponent, significand}),
                   test_support::DecodeHexText(fields[4]))
             << fields[0] << " " << fields[1] << " " << fields[2] << " " << fields[3];
-    }
-}
-
-// Under 53-bit precision or chopping the scaling would round differently; the
-// texts must not change, the caller keeps its word, and no status flag is
-// left for the caller to clear.
-TEST(FormatResult, ExactAndLeavesTheFpuAsItWasUnderAnyCallerWord) {
-    const std::uint16_t saved = calc::fpu::ControlWord();
-    for (const std::uint16_t word : {0x027F, 0x0C7F, 0x087F, 0x007F, 0x037F}) {
-        for (const TextCase& c : kWorkedExamples) {
-            calc::fpu::LoadControlWord(word);
-            calc::fpu::ClearFlags();
-            const std::string text = FormatWith('.', c.value);
-            const std::uint16_t after = calc::fpu::ControlWord();
-            const std::uint16_t flags = calc::fpu::StatusWord() & calc::fpu::kClearableFlags;
-            calc::fpu::LoadControlWord(saved);
-            EXPECT_EQ(text, c.text) << std::hex << word;
-            EXPECT_EQ(after, word) << c.text;
-            EXPECT_EQ(flags, 0) << c.text;
-        }
     }
 }
 

@@ -1,22 +1,18 @@
-// RunOperation as one button press: the handler steps, the faults read from
-// the status word, and the x87 state it leaves behind.
+// RunOperation as one button press: the handler steps, the faults from the
+// operation's flags, and the press after a failure.
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdint>
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "calc/calc.h"
-#include "calc/fpu.h"
 #include "tests/support/reference_cases.h"
 
 namespace {
 
 using calc::Operation;
-namespace fpu = calc::fpu;
 
 // Three edit boxes that record every read and write, in order.
 class FakeBoxes : public calc::OperandBoxes {
@@ -70,8 +66,6 @@ const char* Name(Operation op) {
     return kNames[static_cast<int>(op)];
 }
 
-std::uint16_t PendingFlags() { return fpu::StatusWord() & fpu::kClearableFlags; }
-
 // What every press must respect, whatever it shows: Edit3 never read,
 // Edit1/Edit2 never written, Edit3 written at most once and only on success.
 void ExpectBoxDiscipline(const FakeBoxes& boxes, const Outcome& got, const std::string& context) {
@@ -87,13 +81,10 @@ void ExpectBoxDiscipline(const FakeBoxes& boxes, const Outcome& got, const std::
     }
 }
 
-// After any press the next one starts clean: 2 + 2 gives 4, and no flag is
-// left pending either way.
+// After any press the next one starts clean: 2 + 2 gives 4.
 void ExpectCleanAfterwards(const std::string& context) {
-    EXPECT_EQ(PendingFlags(), 0) << context;
     FakeBoxes boxes("2", "2");
     EXPECT_EQ(Press(Operation::Add, boxes).text, "4") << context;
-    EXPECT_EQ(PendingFlags(), 0) << context;
 }
 
 class RunOperationTest : public ::testing::Test {
@@ -101,8 +92,6 @@ protected:
     void SetUp() override {
         saved_separator_ = calc::DecimalSeparator();
         calc::SetDecimalSeparator('.');
-        // Other tests may leave flags behind; a press that does nothing keeps them.
-        fpu::ClearFlags();
     }
     void TearDown() override { calc::SetDecimalSeparator(saved_separator_); }
 
@@ -170,6 +159,10 @@ TEST_F(RunOperationTest, ResultsAndFaults) {
         {Operation::Add, "0.1", "0.2", Shows("0.3")},
         {Operation::Divide, "1", "3", Shows("0.333333333333333")},
         {Operation::Multiply, "1.5", "-2", Shows("-3")},
+        // 64-bit significands: 2^24 + 1 needs 25 bits, 2^53 + 1 needs 54.
+        {Operation::Add, "16777216", "1", Shows("16777217")},
+        {Operation::Subtract, "9007199254740993", "9007199254740992", Shows("1")},
+        {Operation::Divide, "-2", "3", Shows("-0.666666666666667")},
         {Operation::Divide, "5", "0", kZeroDivide},
         {Operation::Divide, "5", "-0", kZeroDivide},
         {Operation::Divide, "-1e-4000", "0", kZeroDivide},
@@ -189,18 +182,6 @@ TEST_F(RunOperationTest, ResultsAndFaults) {
     for (const Case& c : cases) Check(c);
 }
 
-TEST_F(RunOperationTest, StaleFlagsOfTheCallerAreNoFailure) {
-    // A flag raised before the press (here by an overflow of the caller's own)
-    // must not be taken for a fault of the operation.
-    volatile long double big = 1e4000L;
-    volatile long double product = big * big;
-    (void)product;
-    ASSERT_NE(PendingFlags(), 0);
-    FakeBoxes boxes("2", "3");
-    EXPECT_EQ(Press(Operation::Multiply, boxes).text, "6");
-    EXPECT_EQ(PendingFlags(), 0);
-}
-
 TEST_F(RunOperationTest, TextTypedIntoTheResultBoxIsReplaced) {
     FakeBoxes boxes("1", "2", "typed by the user");
     EXPECT_EQ(Press(Operation::Add, boxes).text, "3");
@@ -215,45 +196,6 @@ TEST_F(RunOperationTest, OperandsComeFromEdit1ThenEdit2) {
         {Operation::Divide, "1", "4", Shows("0.25")},
     };
     for (const Case& c : cases) Check(c);
-}
-
-// The operation runs at 64-bit precision, rounding to nearest, whatever word
-// the caller has, and the caller's word is back afterwards on both paths.
-TEST_F(RunOperationTest, CallersControlWordIsKeptAndNotUsed) {
-    const std::uint16_t saved = fpu::ControlWord();
-    constexpr std::uint16_t kCallerWords[] = {
-        0x037F,  // the arithmetic environment itself
-        0x0C7F,  // 24-bit precision, round toward zero
-        0x027F,  // 53-bit precision
-        0x077F,  // round down
-        0x137F,  // the same in effect as 0x037F
-    };
-    const Case cases[] = {
-        // 2^24 + 1 needs 25 bits; 2^53 + 1 needs 54 to be read.
-        {Operation::Add, "16777216", "1", Shows("16777217")},
-        {Operation::Subtract, "9007199254740993", "9007199254740992", Shows("1")},
-        {Operation::Divide, "-2", "3", Shows("-0.666666666666667")},
-        {Operation::Divide, "5", "0", kZeroDivide},
-        {Operation::Multiply, "1e4000", "1e4000", kOverflow},
-        {Operation::Add, "x", "1", NotANumber("x")},
-    };
-    for (std::uint16_t word : kCallerWords) {
-        for (const Case& c : cases) {
-            FakeBoxes boxes(c.edit1, c.edit2);
-            fpu::LoadControlWord(word);
-            const Outcome got = Press(c.op, boxes);
-            const std::uint16_t after = fpu::ControlWord();
-            fpu::LoadControlWord(saved);
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(word));
-            const std::string context = std::string("caller word ") + hex + ", " + c.edit1 +
-                                        " " + Name(c.op) + " " + c.edit2;
-            EXPECT_EQ(after, word) << context;
-            EXPECT_EQ(got.text, c.want.text) << context;
-            EXPECT_EQ(got.class_name, c.want.class_name) << context;
-            EXPECT_EQ(PendingFlags(), 0) << context;
-        }
-    }
 }
 
 Operation OperationOf(const std::string& sign) {
@@ -291,7 +233,6 @@ TEST_F(RunOperationTest, ReferenceCases) {
         EXPECT_EQ(got.class_name, want.class_name) << context;
         EXPECT_EQ(got.message, want.message) << context;
         ExpectBoxDiscipline(boxes, got, context);
-        EXPECT_EQ(PendingFlags(), 0) << context;
     }
 }
 

@@ -1,18 +1,13 @@
 // Operand texts to exact extended bit patterns, the rejected texts and their
-// message, and what a conversion leaves behind in the x87 words.
+// message.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "calc/calc.h"
-#include "calc/extended.h"
-#include "calc/fpu.h"
-#include "calc/power_of_ten.h"
 #include "tests/support/reference_cases.h"
 #include "tests/support/separator_scope.h"
 
@@ -43,14 +38,13 @@ std::string Message(std::string_view text) {
 void ExpectValue(std::string_view text, char separator, std::uint16_t sign_exponent,
                  std::uint64_t significand) {
     SeparatorScope scope(separator);
-    long double value = 0;
+    calc::Extended bits;
     try {
-        value = calc::ParseOperand(text);
+        bits = calc::ParseOperand(text);
     } catch (const calc::EConvertError& e) {
         ADD_FAILURE() << "rejected: " << Printable(text) << " (separator " << separator << ")";
         return;
     }
-    const calc::ExtendedBits bits = calc::BitsOf(value);
     EXPECT_EQ(bits.sign_exponent, sign_exponent)
         << std::hex << Printable(text) << " significand " << bits.significand;
     EXPECT_EQ(bits.significand, significand) << std::hex << Printable(text);
@@ -59,8 +53,9 @@ void ExpectValue(std::string_view text, char separator, std::uint16_t sign_expon
 void ExpectRejected(std::string_view text, char separator) {
     SeparatorScope scope(separator);
     try {
-        const long double value = calc::ParseOperand(text);
-        ADD_FAILURE() << "accepted: " << Printable(text) << " as " << static_cast<double>(value);
+        const calc::Extended value = calc::ParseOperand(text);
+        ADD_FAILURE() << "accepted: " << Printable(text) << " as " << std::hex << value.sign_exponent << ":"
+                      << value.significand;
     } catch (const calc::EConvertError& e) {
         EXPECT_EQ(e.Message(), Message(text)) << Printable(text);
         EXPECT_STREQ(e.ClassName(), "EConvertError");
@@ -184,9 +179,11 @@ TEST(ParseOperand, LongTexts) {
     ExpectValue("0." + Nines(4820) + "E-300", '.', 0x0000, 0x0000000000000000);
     ExpectValue("-0." + Nines(4820) + "E-300", '.', 0x8000, 0x0000000000000000);
     ExpectValue("-0." + std::string(6000, '0') + "1", '.', 0x8000, 0x0000000000000000);
-    const long double near = calc::ParseOperand("0." + Nines(4819) + "E-300");
-    EXPECT_GT(near, 0.9e-300L);
-    EXPECT_LT(near, 1.1e-300L);
+    // Positive values order as their bit patterns do.
+    const auto order = [](const calc::Extended& x) { return std::tuple(x.sign_exponent, x.significand); };
+    const calc::Extended near = calc::ParseOperand("0." + Nines(4819) + "E-300");
+    EXPECT_GT(order(near), order(calc::ParseOperand("0.9e-300")));
+    EXPECT_LT(order(near), order(calc::ParseOperand("1.1e-300")));
     // A long rejected text is quoted whole, blanks and all.
     ExpectRejected(std::string(100000, ' '), '.');
     ExpectRejected(std::string(50000, '1') + "x" + std::string(50000, '2'), '.');
@@ -222,166 +219,6 @@ TEST(ParseOperand, ReferenceCases) {
         } else {
             ASSERT_EQ(fields[3], "reject");
             ExpectRejected(text, separator);
-        }
-    }
-}
-
-// ---- the x87 words ------------------------------------------------------
-
-// Texts that take each road: integers only, a digit value beyond 64 bits,
-// x87 scaling (subnormal) of either, and rejections by form, by digit-value
-// overflow and by scaling overflow.
-const std::string kRoads[] = {
-    "2", "0.1", "123456789012345678901234567890", "1E-4940", "2.5e-4945",
-    "123456789012345678901234567890e-4970", "x", std::string(4934, '9'), "1E4999", "1.2E4932",
-};
-
-class ControlWords : public ::testing::TestWithParam<std::uint16_t> {};
-
-// Leaves the underflow and inexact flags pending, as a caller's arithmetic
-// may (both are masked under every word tested here).
-void LeaveFlagsPending() {
-    volatile long double tiny = 1e-4000L;
-    volatile long double product = tiny * tiny;
-    (void)product;
-    ASSERT_NE(calc::fpu::StatusWord() & calc::fpu::kUnderflowFlag, 0);
-}
-
-TEST_P(ControlWords, RestoredAndNoFlagLeftOnBothPaths) {
-    const std::uint16_t caller = GetParam();
-    const std::uint16_t before = calc::fpu::ControlWord();
-    for (const std::string& text : kRoads) {
-        calc::fpu::LoadControlWord(caller);
-        const std::uint16_t loaded = calc::fpu::ControlWord();  // bit 6 always reads as 1
-        LeaveFlagsPending();
-        try {
-            calc::ParseOperand(text);
-        } catch (const calc::EConvertError&) {
-        }
-        const std::uint16_t word = calc::fpu::ControlWord();
-        const std::uint16_t status = calc::fpu::StatusWord();
-        calc::fpu::LoadControlWord(before);
-        calc::fpu::ClearFlags();
-        EXPECT_EQ(word, loaded) << Printable(text);
-        EXPECT_EQ(status & calc::fpu::kClearableFlags, 0) << Printable(text);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Callers, ControlWords, ::testing::Values(0x037F, 0x027F, 0x0C7F, 0x133F, 0x1372));
-
-// Under a caller's 53-bit or round-up word the value is still the conversion
-// setting's.
-TEST(ParseOperand, ValueDoesNotDependOnTheCallersWord) {
-    constexpr std::string_view kTexts[] = {"0.1", "123456789012345678901234567890", "1E-4940",
-                                           "3.14159265358979323846", "8E-46"};
-    const std::uint16_t before = calc::fpu::ControlWord();
-    for (const std::string_view text : kTexts) {
-        const calc::ExtendedBits want = calc::BitsOf(calc::ParseOperand(text));
-        for (const std::uint16_t caller : {0x027F, 0x0A7F, 0x0E7F, 0x047F}) {
-            calc::fpu::LoadControlWord(caller);
-            const long double value = calc::ParseOperand(text);
-            calc::fpu::LoadControlWord(before);
-            const calc::ExtendedBits got = calc::BitsOf(value);
-            EXPECT_EQ(got.sign_exponent, want.sign_exponent) << text << " under " << std::hex << caller;
-            EXPECT_EQ(got.significand, want.significand) << text << " under " << std::hex << caller;
-        }
-    }
-}
-
-// ---- random cross-checks ----------------------------------------------------
-
-// A random operand and what it stands for: the digits of its number, how
-// many of them are fraction digits, its exponent and sign.
-struct RandomText {
-    std::string text;
-    std::string digits;
-    int fraction_digits;
-    int exponent;
-    bool negative;
-};
-
-struct TextShape {
-    int max_significant_digits;
-    int min_scale, max_scale;  // of n = E - F
-};
-
-RandomText MakeRandomText(std::mt19937_64& random, const TextShape& shape, char separator) {
-    const auto below = [&random](int bound) { return static_cast<int>(random() % bound); };
-    RandomText r;
-    if (below(3) == 0) r.digits.append(below(25), '0');  // leading zeros are not significant
-    const int significant = 1 + below(shape.max_significant_digits);
-    for (int i = 0; i < significant; ++i) r.digits += static_cast<char>('0' + below(10));
-    const int count = static_cast<int>(r.digits.size());
-    r.fraction_digits = below(2) ? below(count + 1) : 0;
-    const int scale = shape.min_scale + below(shape.max_scale - shape.min_scale + 1);
-    r.exponent = std::clamp(scale + r.fraction_digits, -4999, 4999);
-    r.negative = below(2);
-    if (below(4) == 0) r.text += "  ";
-    if (r.negative) r.text += '-';
-    else if (below(4) == 0) r.text += '+';
-    r.text += r.digits.substr(0, count - r.fraction_digits);
-    if (r.fraction_digits > 0 || below(8) == 0) r.text += separator;
-    r.text += r.digits.substr(count - r.fraction_digits);
-    if (r.exponent != 0 || below(4) == 0) {
-        r.text += below(2) ? 'e' : 'E';
-        if (r.exponent < 0) r.text += '-';
-        else if (below(2)) r.text += '+';
-        if (below(8) == 0) r.text += "000";
-        r.text += std::to_string(std::abs(r.exponent));
-    }
-    if (below(4) == 0) r.text += ' ';
-    return r;
-}
-
-// Where one rounding takes place the value is the nearest, which glibc's
-// strtold computes by a different (multi-precision) method.
-TEST(ParseOperand, NearestWhereOneRoundingTakesPlace) {
-    std::mt19937_64 random(19);
-    for (int i = 0; i < 200000; ++i) {
-        const RandomText r = MakeRandomText(random, {19, -27, 27}, '.');
-        const calc::ExtendedBits want = calc::BitsOf(std::strtold(r.text.c_str(), nullptr));
-        const calc::ExtendedBits got = calc::BitsOf(calc::ParseOperand(r.text));
-        ASSERT_EQ(got.sign_exponent, want.sign_exponent) << r.text;
-        ASSERT_EQ(got.significand, want.significand) << r.text;
-    }
-}
-
-// The same steps done plainly on the x87, for any digit count and scale.
-long double PlainSteps(const RandomText& r, bool& overflow) {
-    calc::fpu::ControlWordScope setting(calc::fpu::kConversionSetting);
-    long double m = 0;
-    for (char c : r.digits) {
-        asm volatile("" : "+m"(m));
-        m = m * 10;
-        m = m + (c - '0');
-    }
-    asm volatile("" : "+m"(m));
-    long double x = calc::ScaleByPowerOfTen(m, r.exponent - r.fraction_digits);
-    asm volatile("" : "+m"(x));
-    overflow = calc::BitsOf(m).sign_exponent == 0x7FFF || calc::BitsOf(x).sign_exponent == 0x7FFF;
-    if (r.negative) x = -x;
-    calc::fpu::ClearFlags();
-    return x;
-}
-
-TEST(ParseOperand, SameAsThePlainX87Steps) {
-    std::mt19937_64 random(1332);
-    constexpr TextShape kShapes[] = {
-        {19, -40, 40}, {25, -40, 40}, {21, -5200, 5000}, {40, -5200, 5000}, {19, -4990, -4900},
-    };
-    for (const TextShape& shape : kShapes) {
-        for (int i = 0; i < 40000; ++i) {
-            const RandomText r = MakeRandomText(random, shape, ',');
-            bool overflow = false;
-            const calc::ExtendedBits want = calc::BitsOf(PlainSteps(r, overflow));
-            SeparatorScope comma(',');
-            if (overflow) {
-                EXPECT_THROW(calc::ParseOperand(r.text), calc::EConvertError) << r.text;
-                continue;
-            }
-            const calc::ExtendedBits got = calc::BitsOf(calc::ParseOperand(r.text));
-            ASSERT_EQ(got.sign_exponent, want.sign_exponent) << r.text;
-            ASSERT_EQ(got.significand, want.significand) << r.text;
         }
     }
 }

@@ -16,7 +16,6 @@
 #include <stdexcept>
 
 #include "calc/calc.h"
-#include "calc/fpu.h"
 #include "tests/ui/box_watch.h"
 #include "ui/application.h"
 
@@ -216,22 +215,6 @@ TEST_F(FailureBoxTest, EndsAMouseGrab) {
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {},
                         button->mapTo(&form, button->rect().center()));
-}
-
-TEST_F(FailureBoxTest, ControlWordSurvivesHandlersThatChangeIt) {
-    constexpr std::uint16_t kOtherWord = 0x027F;  // 53-bit significand
-    calc::fpu::LoadControlWord(calc::fpu::kArithmeticEnvironment);
-    for (bool fails : {false, true}) {
-        SCOPED_TRACE(fails);
-        form.action = [fails] {
-            calc::fpu::LoadControlWord(kOtherWord);
-            if (fails) throw calc::EZeroDivide("Floating point division by zero");
-        };
-        BoxWatch watch;
-        ClickThroughWindow(form.button);
-        EXPECT_EQ(watch.seen(), fails);
-        EXPECT_EQ(calc::fpu::ControlWord(), calc::fpu::kArithmeticEnvironment);
-    }
 }
 
 TEST_F(FailureBoxTest, ScreenReaderFindsTextAndTheOneButton) {

@@ -1,0 +1,242 @@
+// The four extended operations on every encoding, in integers, as the x87
+// performs them under control word 037F: 64-bit significand, rounding to
+// nearest with ties to even, every exception masked (a masked exception
+// only sets its flag and delivers the default result).
+//
+// The order in which the x87 looks at an operation:
+//   1. an unsupported encoding among the operands: invalid, the indefinite;
+//   2. a NaN among the operands: that NaN, quieted, or of two NaNs the one
+//      with the larger significand (on equal significands the positive
+//      one); invalid when a signalling NaN takes part;
+//   3. inf - inf, 0 * inf, 0 / 0, inf / inf: invalid, the indefinite;
+//      a finite non-zero value divided by zero: zero-divide, infinity;
+//   4. a denormal or pseudo-denormal operand: the denormal flag, and the
+//      operation goes on with the value it encodes;
+//   5. the exact result, rounded once: overflow (with precision) gives an
+//      infinity; a result below the normal range is denormalised, then
+//      rounded, and raises underflow (with precision) when it is inexact and
+//      tiny, that is when rounding it to 64 bits with an unbounded exponent
+//      would also stay below the normal range; any other inexact result
+//      raises precision alone.
+#include <bit>
+#include <cstdint>
+#include <utility>
+
+#include "calc/calc.h"
+#include "calc/extended_format.h"
+#include "calc/host.h"
+
+namespace calc {
+namespace {
+
+// A finite operand: value = significand * 2^exponent, significand
+// normalised (top bit set) unless it is zero.
+struct Finite {
+    bool negative;
+    std::uint64_t significand;
+    int exponent;
+};
+
+Finite FiniteOf(Extended x) {
+    const bool negative = x.Negative();
+    if (x.significand == 0) return {negative, 0, 0};
+    // Denormals and pseudo-denormals are read as if their field were 1.
+    const int exponent = (x.ExponentField() == 0 ? 1 : x.ExponentField()) - kExponentOffset;
+    const int shift = std::countl_zero(x.significand);
+    return {negative, x.significand << shift, exponent - shift};
+}
+
+int CountLeadingZeros(Uint128 s) {
+    const auto high = static_cast<std::uint64_t>(s >> 64);
+    return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(s));
+}
+
+// s >> shift, with every bit shifted out collected as a one in the lowest
+// bit (a sticky bit), for any shift >= 0.
+Uint128 ShiftRightSticky(Uint128 s, int shift) {
+    if (shift == 0) return s;
+    if (shift >= 128) return s != 0;
+    const Uint128 lost = s & ((Uint128{1} << shift) - 1);
+    return (s >> shift) | Uint128{lost != 0};
+}
+
+// The top `keep` bits of s (normalised: top bit set), keep from 0 to 63,
+// rounded to nearest with ties to even. Sets `inexact` when the dropped bits
+// were not all zero. A carry makes the result 2^keep.
+std::uint64_t RoundToTopBits(Uint128 s, int keep, bool& inexact) {
+    const int drop = 128 - keep;  // 65..128
+    const Uint128 kept = drop == 128 ? 0 : s >> drop;
+    const Uint128 rest = drop == 128 ? s : s & ((Uint128{1} << drop) - 1);
+    const Uint128 half = Uint128{1} << (drop - 1);
+    inexact = rest != 0;
+    const bool up = rest > half || (rest == half && (kept & 1));
+    return static_cast<std::uint64_t>(kept) + up;
+}
+
+// The extended value nearest to (-1)^negative * s * 2^exponent, s != 0, and
+// its flags: the last rule of the order above.
+Extended RoundToExtended(bool negative, Uint128 s, int exponent, StatusFlags& flags) {
+    const int leading = CountLeadingZeros(s);
+    s <<= leading;
+    exponent -= leading;
+    // The exponent field of the exact value, whose top bit is worth
+    // 2^(exponent + 127).
+    const int field = exponent + 127 + kExponentBias;
+    const std::uint16_t sign = SignField(negative);
+
+    // Rounded to 64 bits with an unbounded exponent.
+    const auto high = static_cast<std::uint64_t>(s >> 64);
+    const auto low = static_cast<std::uint64_t>(s);
+    const std::uint64_t half = std::uint64_t{1} << 63;
+    std::uint64_t significand = high + (low > half || (low == half && (high & 1)));
+    int rounded_field = field;
+    if (significand == 0) {  // carried out of the top bit
+        significand = kIntegerBit;
+        ++rounded_field;
+    }
+    if (rounded_field > kMaxNormalField) {
+        flags |= kOverflowFlag | kPrecisionFlag;
+        return Infinity(negative);
+    }
+    if (field >= 1) {
+        if (low != 0) flags |= kPrecisionFlag;
+        return {static_cast<std::uint16_t>(sign | rounded_field), significand};
+    }
+
+    // Below the normal range: denormalised first, to the bits of s worth at
+    // least the last bit of exponent field 0, then rounded. The top bit of s
+    // is bit 62 + field of that significand.
+    const bool tiny = rounded_field < 1;
+    const int keep = 63 + field;
+    bool inexact = true;
+    const std::uint64_t denormal = keep >= 0 ? RoundToTopBits(s, keep, inexact) : 0;
+    if (inexact) flags |= kPrecisionFlag | (tiny ? kUnderflowFlag : 0);
+    // A carry into the integer bit makes the smallest normal value, field 1.
+    const std::uint16_t denormal_field = (denormal & kIntegerBit) ? 1 : 0;
+    return {static_cast<std::uint16_t>(sign | denormal_field), denormal};
+}
+
+Extended Quieted(Extended nan) { return {nan.sign_exponent, nan.significand | kQuietBit}; }
+
+bool IsNaN(Encoding e) { return e == Encoding::kQuietNaN || e == Encoding::kSignallingNaN; }
+
+// The NaN an operation with at least one NaN operand delivers.
+Extended PropagateNaN(Extended a, Encoding ka, Extended b, Encoding kb, StatusFlags& flags) {
+    if (ka == Encoding::kSignallingNaN || kb == Encoding::kSignallingNaN) flags |= kInvalidFlag;
+    if (!IsNaN(kb)) return Quieted(a);
+    if (!IsNaN(ka)) return Quieted(b);
+    if (a.significand != b.significand) return Quieted(a.significand > b.significand ? a : b);
+    return Quieted(a.Negative() ? b : a);
+}
+
+Extended Invalid(StatusFlags& flags) {
+    flags |= kInvalidFlag;
+    return kIndefinite;
+}
+
+bool IsDenormal(Encoding e) { return e == Encoding::kDenormal || e == Encoding::kPseudoDenormal; }
+
+// a + b for finite a and b, with b's sign already that of the operand added.
+Extended AddFinite(Finite a, Finite b, StatusFlags& flags) {
+    if (a.significand == 0 && b.significand == 0) {
+        // Exact zero sums are +0 under rounding to nearest, -0 only for -0 + -0.
+        return SignedZero(a.negative && b.negative);
+    }
+    if (a.significand == 0) return RoundToExtended(b.negative, b.significand, b.exponent, flags);
+    if (b.significand == 0) return RoundToExtended(a.negative, a.significand, a.exponent, flags);
+    // a is the larger in magnitude.
+    if (b.exponent > a.exponent || (b.exponent == a.exponent && b.significand > a.significand)) std::swap(a, b);
+    // One bit of headroom for the carry, 63 guard bits below the significand.
+    const Uint128 wide_a = static_cast<Uint128>(a.significand) << 63;
+    const Uint128 wide_b = ShiftRightSticky(static_cast<Uint128>(b.significand) << 63, a.exponent - b.exponent);
+    if (a.negative == b.negative) return RoundToExtended(a.negative, wide_a + wide_b, a.exponent - 63, flags);
+    const Uint128 difference = wide_a - wide_b;
+    if (difference == 0) return SignedZero(false);
+    return RoundToExtended(a.negative, difference, a.exponent - 63, flags);
+}
+
+Extended MultiplyFinite(Finite a, Finite b, StatusFlags& flags) {
+    const bool negative = a.negative != b.negative;
+    if (a.significand == 0 || b.significand == 0) return SignedZero(negative);
+    const Uint128 product = static_cast<Uint128>(a.significand) * b.significand;
+    return RoundToExtended(negative, product, a.exponent + b.exponent, flags);
+}
+
+// b is not zero.
+Extended DivideFinite(Finite a, Finite b, StatusFlags& flags) {
+    const bool negative = a.negative != b.negative;
+    if (a.significand == 0) return SignedZero(negative);
+    // The quotient of the significands to 64 or 65 bits, then two bits that
+    // say whether the remainder is zero, below, at or above one half: enough
+    // for rounding at any place above them.
+    const Uint128 dividend = static_cast<Uint128>(a.significand) << 64;
+    const Uint128 quotient = dividend / b.significand;  // 2^63 <= quotient < 2^65
+    const auto remainder = static_cast<std::uint64_t>(dividend % b.significand);
+    const std::uint64_t other = b.significand - remainder;
+    const unsigned rest = remainder == 0 ? 0 : remainder < other ? 1 : remainder == other ? 2 : 3;
+    return RoundToExtended(negative, quotient << 2 | rest, a.exponent - b.exponent - 64 - 2, flags);
+}
+
+}  // namespace
+
+Extended Calculate(Operation op, Extended a, Extended b, StatusFlags& flags) {
+    const Encoding ka = Classify(a), kb = Classify(b);
+    // 1 and 2.
+    if (ka == Encoding::kUnsupported || kb == Encoding::kUnsupported) return Invalid(flags);
+    if (IsNaN(ka) || IsNaN(kb)) return PropagateNaN(a, ka, b, kb, flags);
+
+    // 3 and the infinities.
+    const bool a_infinite = ka == Encoding::kInfinity, b_infinite = kb == Encoding::kInfinity;
+    const bool a_zero = ka == Encoding::kZero, b_zero = kb == Encoding::kZero;
+    const bool b_negative = b.Negative() != (op == Operation::Subtract);
+    const bool product_negative = a.Negative() != b.Negative();
+    switch (op) {
+        case Operation::Add:
+        case Operation::Subtract:
+            if (a_infinite && b_infinite && a.Negative() != b_negative) return Invalid(flags);
+            break;
+        case Operation::Multiply:
+            if ((a_infinite && b_zero) || (a_zero && b_infinite)) return Invalid(flags);
+            break;
+        case Operation::Divide:
+            if ((a_zero && b_zero) || (a_infinite && b_infinite)) return Invalid(flags);
+            if (b_zero && !a_infinite) {
+                flags |= kZeroDivideFlag;
+                return Infinity(product_negative);
+            }
+            break;
+    }
+
+    // 4.
+    if (IsDenormal(ka) || IsDenormal(kb)) flags |= kDenormalFlag;
+
+    switch (op) {
+        case Operation::Add:
+        case Operation::Subtract:
+            if (a_infinite) return a;
+            if (b_infinite) return Infinity(b_negative);
+            break;
+        case Operation::Multiply:
+            if (a_infinite || b_infinite) return Infinity(product_negative);
+            break;
+        case Operation::Divide:
+            if (a_infinite) return Infinity(product_negative);
+            if (b_infinite) return SignedZero(product_negative);
+            break;
+    }
+
+    // 5.
+    const Finite fa = FiniteOf(a);
+    Finite fb = FiniteOf(b);
+    switch (op) {
+        case Operation::Add: return AddFinite(fa, fb, flags);
+        case Operation::Subtract:
+            fb.negative = !fb.negative;
+            return AddFinite(fa, fb, flags);
+        case Operation::Multiply: return MultiplyFinite(fa, fb, flags);
+        case Operation::Divide: return DivideFinite(fa, fb, flags);
+    }
+    return kIndefinite;
+}
+
+}  // namespace calc
