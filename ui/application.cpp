@@ -146,6 +146,16 @@ void TApplication::EndProgram() {
     std::exit(exit_code_);
 }
 
+void ReportFatalFailure(const Failure& failure, std::uintptr_t address) {
+    // A box needs the display, so the application object; once the event
+    // loop has been told to end, no event loop runs any more, so no box.
+    const bool can_show_box = qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+                              !(Application && Application->TerminationRequested());
+    ShowFatalFailure(failure, address, can_show_box);
+    TApplication::SetExitCode(1);
+    TApplication::EndProgram();
+}
+
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     if (receiver == this) {
         // The regional settings changed: the decimal separator is read afresh
@@ -168,7 +178,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     }
     if (failed) {
         // The processing of this event ends here; the loop goes on.
-        ReportFailure(failure);
+        ReportFailure(failure, Caption());
         return true;
     }
     if (event->type() == QEvent::Close && receiver == main_window_ && event->isAccepted())

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QString>
+#include <cstdint>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -16,6 +17,11 @@
 namespace ui {
 
 class TerminationSignals;
+
+// The last-resort report: the text on standard error and, when the program
+// has its application object (so a display), in a box captioned
+// "Application Error"; then the program ends with exit code 1.
+[[noreturn]] void ReportFatalFailure(const Failure& failure, std::uintptr_t address);
 
 class TApplication : public QApplication {
     Q_OBJECT

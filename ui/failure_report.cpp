@@ -14,7 +14,6 @@
 #include <typeinfo>
 
 #include "calc/calc.h"
-#include "ui/application.h"
 #include "ui/title.h"
 
 namespace ui {
@@ -57,13 +56,12 @@ std::string FailureBoxText(std::string message) {
     return message;
 }
 
-void ReportFailure(const Failure& failure) {
+void ReportFailure(const Failure& failure, const QString& caption) {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 
     QPointer<QWidget> active = QApplication::activeWindow();
     QPointer<QWidget> focus = active ? active->focusWidget() : nullptr;
-    ShowStopBox(Application ? Application->Caption() : QString(),
-                QString::fromUtf8(FailureBoxText(failure.message)), active);
+    ShowStopBox(caption, QString::fromUtf8(FailureBoxText(failure.message)), active);
     if (!active) return;
     active->activateWindow();
     if (focus) focus->setFocus(Qt::ActiveWindowFocusReason);
@@ -97,29 +95,17 @@ std::uint32_t OffsetInExecutable(std::uintptr_t address) {
     return static_cast<std::uint32_t>(address - base);
 }
 
-void ReportFatalFailure(const Failure& failure, std::uintptr_t address) {
+void ShowFatalFailure(const Failure& failure, std::uintptr_t address, bool show_box) {
     std::string path = ExecutablePath();
     std::string text =
         FatalFailureText(failure, FileNameOf(path), OffsetInExecutable(address));
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
-    // A box needs the display, so the application object; once the event
-    // loop has been told to end, no event loop runs any more, so no box.
-    bool can_show_box = qobject_cast<QApplication*>(QCoreApplication::instance()) &&
-                        !(Application && Application->TerminationRequested());
-    if (can_show_box) {
+    if (show_box) {
         QString box_text = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         if (box_text.endsWith(QLatin1Char('\n'))) box_text.chop(1);  // no empty last line
         ShowStopBox(QStringLiteral("Application Error"), box_text, nullptr);
     }
-    TApplication::SetExitCode(1);
-    TApplication::EndProgram();
-}
-
-void LastResortFailureHandler() {
-    Failure failure = DescribeCurrentException();
-    if (failure.class_name.empty()) failure = {"Exception", "Abnormal program termination"};
-    ReportFatalFailure(failure, CodeAddress());
 }
 
 }  // namespace ui

@@ -1,7 +1,10 @@
 // How failures reach the user: the failure box for one that escaped an event
-// handler, and the last-resort report for one outside the event loop.
+// handler, and the last-resort report for one outside the event loop. Nothing
+// here knows the application object: it hands in the caption, and it ends
+// the program after the last-resort report (ReportFatalFailure).
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,9 +25,10 @@ Failure DescribeCurrentException();
 std::string FailureBoxText(std::string message);
 
 // The failure box: ends a mouse grab, then shows the text modally over the
-// active window with the title as caption, a stop icon and one OK button;
-// afterwards that window is active again with its focus where it was.
-void ReportFailure(const Failure& failure);
+// active window with `caption` (the title as a caption shows it), a stop icon
+// and one OK button; afterwards that window is active again with its focus
+// where it was.
+void ReportFailure(const Failure& failure, const QString& caption);
 
 // The address given to ReportFatalFailure: the return address of this call,
 // i.e. the instruction right after the call in the code that caught the
@@ -42,13 +46,10 @@ std::string FatalFailureText(const Failure& failure, std::string_view module,
 // executable is loaded (8 hex digits).
 std::uint32_t OffsetInExecutable(std::uintptr_t address);
 
-// The last-resort report: the text on standard error and, when the program
-// has its application object (so a display), in a box captioned
-// "Application Error"; then the program ends with exit code 1.
-[[noreturn]] void ReportFatalFailure(const Failure& failure, std::uintptr_t address);
-
-// Installed at start-up as the std::terminate handler: anything that escapes
-// outside the guarded event processing ends through ReportFatalFailure.
-[[noreturn]] void LastResortFailureHandler();
+// The last-resort report's text (FatalFailureText for the running
+// executable) on standard error and, with `show_box`, in a modal box
+// captioned "Application Error". The application's ReportFatalFailure then
+// ends the program.
+void ShowFatalFailure(const Failure& failure, std::uintptr_t address, bool show_box);
 
 }  // namespace ui

@@ -57,6 +57,14 @@ void HoldPlatformMessages(QtMsgType type, const QMessageLogContext& context, con
     held_messages->append(held);
 }
 
+// Installed as the std::terminate handler: anything that escapes outside the
+// guarded event processing ends through ReportFatalFailure.
+[[noreturn]] void LastResortFailureHandler() {
+    Failure failure = DescribeCurrentException();
+    if (failure.class_name.empty()) failure = {"Exception", "Abnormal program termination"};
+    ReportFatalFailure(failure, CodeAddress());
+}
+
 void ReleaseHeldMessages() {
     qInstallMessageHandler(previous_handler);
     for (HeldMessage& held : *held_messages) {

@@ -16,6 +16,7 @@
 
 #include "app/Unit1.h"
 #include "tests/ui/box_watch.h"
+#include "ui/application.h"
 #include "ui/edit.h"
 #include "ui/failure_report.h"
 
@@ -73,7 +74,7 @@ TEST_F(TranslationTest, TheFailureBoxButtonIsQtsTranslatedTextAndTheMessageStays
         button = box.button(QMessageBox::Ok)->text().toStdString();
         text = box.text().toStdString();
     });
-    ui::ReportFailure({"EZeroDivide", "Floating point division by zero"});
+    ui::ReportFailure({"EZeroDivide", "Floating point division by zero"}, Application->Caption());
     ASSERT_TRUE(watch.seen());
     // Both languages keep "OK" as it is; the text comes through the translation.
     EXPECT_EQ(button, QCoreApplication::translate("QPlatformTheme", "OK").toStdString());
