@@ -4,11 +4,11 @@
 #include <string>
 #include <variant>
 
-#include "ui/button.h"
-#include "ui/edit.h"
-#include "ui/group_box.h"
-#include "ui/label.h"
-#include "ui/layout_data.h"
+#include "ui/controls/button.h"
+#include "ui/controls/edit.h"
+#include "ui/controls/group_box.h"
+#include "ui/controls/label.h"
+#include "ui/layout/layout_data.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <span>
 
 #include "calc/calc.h"
-#include "ui/form.h"
-#include "ui/layout_data.h"
+#include "ui/controls/form.h"
+#include "ui/layout/layout_data.h"
 
 namespace ui {
 class TEdit;

@@ -1,7 +1,7 @@
 // The program: start-up, the main window, the event loop, the end.
 #include "app/Unit1.h"
-#include "ui/application.h"
-#include "ui/startup.h"
+#include "ui/shell/application.h"
+#include "ui/shell/startup.h"
 
 TForm1* Form1 = nullptr;
 

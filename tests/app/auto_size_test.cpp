@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 
 #include "tests/app/window_fixture.h"
-#include "ui/classic_look.h"
+#include "ui/look/classic_look.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QtGlobal>
 
-#include "ui/application.h"
+#include "ui/shell/application.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/Unit1.h"
-#include "ui/scaling.h"
+#include "ui/layout/scaling.h"
 
 namespace {
 

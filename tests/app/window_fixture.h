@@ -11,11 +11,11 @@
 #include <memory>
 
 #include "app/Unit1.h"
-#include "ui/button.h"
-#include "ui/edit.h"
-#include "ui/group_box.h"
-#include "ui/label.h"
-#include "ui/system_colors.h"
+#include "ui/controls/button.h"
+#include "ui/controls/edit.h"
+#include "ui/controls/group_box.h"
+#include "ui/controls/label.h"
+#include "ui/look/system_colors.h"
 
 class WindowTest : public testing::Test {
 protected:

@@ -4,7 +4,7 @@
 #include <QFontInfo>
 
 #include "tests/app/window_fixture.h"
-#include "ui/classic_look.h"
+#include "ui/look/classic_look.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/platform_choice.h"
+#include "ui/desktop/platform_choice.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 
 #include "app/Unit1.h"
 #include "tests/ui/box_watch.h"
-#include "ui/application.h"
-#include "ui/edit.h"
-#include "ui/failure_report.h"
+#include "ui/controls/edit.h"
+#include "ui/shell/application.h"
+#include "ui/shell/failure_report.h"
 
 namespace {
 

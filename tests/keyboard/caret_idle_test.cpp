@@ -12,7 +12,7 @@
 #include <ostream>
 
 #include "tests/keyboard/form_fixture.h"
-#include "ui/caret_idle.h"
+#include "ui/input/caret_idle.h"
 
 namespace {
 

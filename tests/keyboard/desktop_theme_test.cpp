@@ -1,7 +1,7 @@
 // Which environments make Qt load its GTK theme.
 #include <gtest/gtest.h>
 
-#include "ui/desktop_theme.h"
+#include "ui/desktop/desktop_theme.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "app/Unit1.h"
-#include "ui/button.h"
-#include "ui/edit.h"
-#include "ui/group_box.h"
+#include "ui/controls/button.h"
+#include "ui/controls/edit.h"
+#include "ui/controls/group_box.h"
 
 using Form = TForm1;
 

@@ -8,8 +8,8 @@
 #include <QSet>
 
 #include "calc/calc.h"
-#include "ui/application.h"
-#include "ui/main_icon.h"
+#include "ui/shell/application.h"
+#include "ui/shell/main_icon.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "calc/calc.h"
 #include "tests/ui/box_watch.h"
-#include "ui/application.h"
+#include "ui/shell/application.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "calc/calc.h"
-#include "ui/failure_report.h"
-#include "ui/title.h"
+#include "ui/shell/failure_report.h"
+#include "ui/shell/title.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "calc/calc.h"
-#include "ui/application.h"
-#include "ui/startup.h"
+#include "ui/shell/application.h"
+#include "ui/shell/startup.h"
 
 namespace {
 

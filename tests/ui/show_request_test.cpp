@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/show_request.h"
+#include "ui/shell/show_request.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "tests/ui/locale_scope.h"
-#include "ui/application.h"
-#include "ui/title.h"
+#include "ui/shell/application.h"
+#include "ui/shell/title.h"
 
 namespace {
 

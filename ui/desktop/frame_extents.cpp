@@ -1,0 +1,111 @@
+#include "ui/desktop/frame_extents.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+namespace ui {
+
+namespace {
+
+template <class Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_connection_t* XConnection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+enum Atom { kNetSupported, kNetRequestFrameExtents, kNetFrameExtents, kAtomCount };
+constexpr std::array<const char*, kAtomCount> kAtomNames = {
+    "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"};
+
+// The atoms, asked for once (with any other request in the same round trip).
+std::array<xcb_atom_t, kAtomCount> atoms{};
+
+void AskForAtoms(xcb_connection_t* x, std::array<xcb_intern_atom_cookie_t, kAtomCount>& cookies) {
+    for (int i = 0; i < kAtomCount; ++i)
+        if (atoms[i] == XCB_ATOM_NONE) cookies[i] = xcb_intern_atom(x, 0, std::strlen(kAtomNames[i]), kAtomNames[i]);
+}
+
+bool TakeAtoms(xcb_connection_t* x, const std::array<xcb_intern_atom_cookie_t, kAtomCount>& cookies) {
+    for (int i = 0; i < kAtomCount; ++i) {
+        if (atoms[i] != XCB_ATOM_NONE) continue;
+        ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(x, cookies[i], nullptr), &std::free);
+        if (reply) atoms[i] = reply->atom;
+    }
+    return std::all_of(atoms.begin(), atoms.end(), [](xcb_atom_t atom) { return atom != XCB_ATOM_NONE; });
+}
+
+bool ManagerSupports(xcb_connection_t* x, xcb_window_t root, xcb_atom_t supported, xcb_atom_t feature) {
+    ReplyPtr<xcb_get_property_reply_t> property(
+        xcb_get_property_reply(x, xcb_get_property(x, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr),
+        &std::free);
+    if (!property || property->format != 32) return false;
+    const auto* list = static_cast<const xcb_atom_t*>(xcb_get_property_value(property.get()));
+    const int count = xcb_get_property_value_length(property.get()) / 4;
+    for (int i = 0; i < count; ++i)
+        if (list[i] == feature) return true;
+    return false;
+}
+
+}  // namespace
+
+bool RequestFrameExtents(const QWindow& window) {
+    xcb_connection_t* x = XConnection();
+    if (!x || !window.handle()) return false;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    // One round trip for the window's root and the atoms, one for what the
+    // manager supports; the request itself needs no answer.
+    std::array<xcb_intern_atom_cookie_t, kAtomCount> cookies{};
+    AskForAtoms(x, cookies);
+    const xcb_query_tree_cookie_t tree_cookie = xcb_query_tree(x, id);
+    ReplyPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, tree_cookie, nullptr), &std::free);
+    if (!TakeAtoms(x, cookies) || !tree ||
+        !ManagerSupports(x, tree->root, atoms[kNetSupported], atoms[kNetRequestFrameExtents]))
+        return false;
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = id;
+    request.type = atoms[kNetRequestFrameExtents];
+    xcb_send_event(x, 0, tree->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(x);
+    return true;
+}
+
+std::optional<QMargins> FrameExtentsOf(const QWindow& window, std::chrono::milliseconds timeout) {
+    xcb_connection_t* x = XConnection();
+    if (!x || !window.handle()) return std::nullopt;
+    if (atoms[kNetFrameExtents] == XCB_ATOM_NONE) return std::nullopt;  // never asked
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    // The manager answers by setting the property, typically within a
+    // millisecond; each look is one round trip to the server.
+    for (;;) {
+        ReplyPtr<xcb_get_property_reply_t> property(
+            xcb_get_property_reply(
+                x, xcb_get_property(x, 0, id, atoms[kNetFrameExtents], XCB_ATOM_CARDINAL, 0, 4), nullptr),
+            &std::free);
+        if (property && property->format == 32 && xcb_get_property_value_length(property.get()) == 16) {
+            // left, right, top, bottom, in the screen's pixels
+            const auto* e = static_cast<const uint32_t*>(xcb_get_property_value(property.get()));
+            const qreal ratio = window.devicePixelRatio();
+            auto scaled = [ratio](uint32_t pixels) { return int(std::lround(pixels / ratio)); };
+            return QMargins(scaled(e[0]), scaled(e[2]), scaled(e[1]), scaled(e[3]));
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+}  // namespace ui

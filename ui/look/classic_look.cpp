@@ -1,0 +1,47 @@
+#include "ui/look/classic_look.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace ui {
+
+namespace {
+
+// "MS Sans Serif" is not on Linux. DejaVu Sans Condensed (fonts-dejavu-extra)
+// has its line height at 11 px (13, so a 96 dpi layout stays unscaled), all of
+// the Cyrillic captions, and is narrow enough that the large bold caption stays
+// inside the layout's extent.
+constexpr std::string_view kReplacedFace = "MS Sans Serif";
+constexpr const char* kReplacementFace = "DejaVu Sans Condensed";
+constexpr const char* kStyleName = "Windows";
+
+}  // namespace
+
+void ApplyClassicLook() {
+    if (QApplication::style() && QApplication::style()->name().compare(QLatin1String(kStyleName), Qt::CaseInsensitive) == 0)
+        return;
+    if (QStyle* style = QStyleFactory::create(QLatin1String(kStyleName))) QApplication::setStyle(style);
+}
+
+QString ReplacementFace(std::string_view face) {
+    if (face == kReplacedFace) return QString::fromLatin1(kReplacementFace);
+    return QString::fromUtf8(face.data(), qsizetype(face.size()));
+}
+
+QFont MakeFont(int height, TFontStyle style) {
+    QFont font(ReplacementFace(kFontFace));
+    font.setPixelSize(height < 0 ? -height : height);
+    font.setWeight(style == TFontStyle::fsBold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+QSize CaptionExtent(const QFont& font, const QString& caption) {
+    const QFontMetrics metrics(font);
+    return {metrics.size(kCaptionFlags, caption).width(), metrics.height()};
+}
+
+int TextHeight(const QFont& font) { return CaptionExtent(font, QStringLiteral("0")).height(); }
+
+}  // namespace ui

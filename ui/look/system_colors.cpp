@@ -1,0 +1,87 @@
+#include "ui/look/system_colors.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <array>
+#include <optional>
+
+namespace ui {
+
+namespace {
+
+// The one place that says which palette role stands for which system colour.
+constexpr QPalette::ColorRole RoleOf(TColor color) {
+    switch (color) {
+        case TColor::clBtnFace: return QPalette::Button;
+        case TColor::clWindow: return QPalette::Base;
+        case TColor::clWindowText: return QPalette::WindowText;
+        case TColor::clBtnHighlight: return QPalette::Light;
+        case TColor::clBtnShadow: return QPalette::Dark;
+        case TColor::clRed: break;
+    }
+    return QPalette::NoRole;
+}
+
+struct TRoleColor {
+    QPalette::ColorRole role;
+    QRgb rgb;
+};
+
+// The dark colours of GNOME's own dark theme. The face is dark enough that
+// the buttons' fixed red keeps a contrast of 3:1 on it (bold text of 14
+// points); highlight and shadow stand apart from the face by the same steps
+// as in a light scheme, so the etched frame and the boxes' sunken edges show.
+constexpr std::array<TRoleColor, 17> kDarkColors = {{
+    {QPalette::Window, 0xff353535},          // clBtnFace's neighbour: the form's own colour
+    {QPalette::Button, 0xff353535},          // clBtnFace
+    {QPalette::Base, 0xff2d2d2d},            // clWindow
+    {QPalette::AlternateBase, 0xff323232},
+    {QPalette::WindowText, 0xffeeeeec},      // clWindowText
+    {QPalette::Text, 0xffeeeeec},
+    {QPalette::ButtonText, 0xffeeeeec},
+    {QPalette::BrightText, 0xffffffff},
+    {QPalette::Light, 0xff5e5e5e},           // clBtnHighlight
+    {QPalette::Midlight, 0xff464646},
+    {QPalette::Mid, 0xff262626},
+    {QPalette::Dark, 0xff1b1b1b},            // clBtnShadow
+    {QPalette::Shadow, 0xff000000},
+    {QPalette::Highlight, 0xff15539e},
+    {QPalette::HighlightedText, 0xffffffff},
+    {QPalette::ToolTipBase, 0xff1e1e1e},
+    {QPalette::ToolTipText, 0xffeeeeec},
+}};
+constexpr QRgb kDarkDisabledText = 0xff8b8e8f;
+
+// The palette Qt started with, kept the first time another one is applied.
+std::optional<QPalette> start_palette;
+
+void Apply(const QPalette& palette) {
+    if (!start_palette) start_palette = QGuiApplication::palette();
+    // The usual answer, light on a light desktop, changes nothing: no repaint.
+    if (palette == QGuiApplication::palette()) return;
+    QApplication::setPalette(palette);
+}
+
+}  // namespace
+
+QColor ColorToRGB(TColor color) {
+    if (color == TColor::clRed) return QColor(255, 0, 0);
+    return QGuiApplication::palette().color(QPalette::Active, RoleOf(color));
+}
+
+QPalette SchemePalette(TColorScheme scheme) {
+    const QPalette start = start_palette ? *start_palette : QGuiApplication::palette();
+    if (scheme == TColorScheme::Light) return start;
+    QPalette dark = start;
+    for (const TRoleColor& entry : kDarkColors) dark.setColor(entry.role, QColor::fromRgb(entry.rgb));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(QPalette::Disabled, role, QColor::fromRgb(kDarkDisabledText));
+    dark.setColor(QPalette::PlaceholderText, QColor::fromRgb(kDarkDisabledText));
+    return dark;
+}
+
+void ApplyColorScheme(TColorScheme scheme) { Apply(SchemePalette(scheme)); }
+
+void ApplyDesktopPalette(const QPalette& palette) { Apply(palette); }
+
+}  // namespace ui

@@ -1,0 +1,29 @@
+// The values of the system colours the window and its controls are drawn
+// in, and the palettes of the desktop's light and dark schemes.
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+
+#include "ui/layout/layout_data.h"
+
+namespace ui {
+
+// The colour's current value: system colours from the application palette
+// (the user's colour scheme), clRed fixed.
+QColor ColorToRGB(TColor color);
+
+// The desktop's colour preference.
+enum class TColorScheme { Light, Dark };
+
+// The application palette for a scheme: Light is the palette Qt started with
+// (the desktop's own colours), Dark the desktop's dark colours, in which the
+// etched frame, the sunken boxes and the red captions stay visible.
+QPalette SchemePalette(TColorScheme scheme);
+
+// Makes the scheme's palette, or a palette the desktop gives, the
+// application's; every control follows at once.
+void ApplyColorScheme(TColorScheme scheme);
+void ApplyDesktopPalette(const QPalette& palette);
+
+}  // namespace ui

@@ -1,0 +1,137 @@
+#include "ui/shell/command_line.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace ui {
+namespace {
+
+constexpr char kProgram[] = "simplecalc";
+constexpr char kVersion[] = SIMPLECALC_VERSION;  // the project's version, from CMake
+
+constexpr char kHelp[] =
+    "Usage: simplecalc [options]\n"
+    "A small, exact desktop calculator for two operands.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help                 Displays help on commandline options.\n"
+    "  -v, --version              Displays version information.\n"
+    "\n"
+    "Qt's options, as in every Qt program, among them:\n"
+    "  -platform <name>[:<opts>]  The platform plugin, e.g. xcb or offscreen.\n"
+    "  -display <display>         The X display to show the window on (xcb).\n";
+
+// What follows a Qt option's name, as Qt's application object reads it.
+enum class QtValue {
+    kNone,          // -reverse
+    kNext,          // -platform xcb
+    kNextOrJoined,  // -style fusion, -style=fusion
+};
+
+struct QtOption {
+    std::string_view name;
+    QtValue value;
+};
+
+// The options Qt's application object takes out of the command line.
+constexpr QtOption kQtOptions[] = {
+    // QGuiApplication
+    {"platform", QtValue::kNext},
+    {"platformpluginpath", QtValue::kNext},
+    {"platformtheme", QtValue::kNext},
+    {"plugin", QtValue::kNext},
+    {"qwindowgeometry", QtValue::kNext},
+    {"qwindowicon", QtValue::kNext},
+    {"qwindowtitle", QtValue::kNext},
+    {"session", QtValue::kNext},
+    {"reverse", QtValue::kNone},
+    {"qmljsdebugger", QtValue::kNextOrJoined},
+    // QApplication
+    {"style", QtValue::kNextOrJoined},
+    {"stylesheet", QtValue::kNextOrJoined},
+    {"widgetcount", QtValue::kNone},
+    // the X11 platform (xcb)
+    {"display", QtValue::kNext},
+    {"geometry", QtValue::kNext},
+    {"title", QtValue::kNext},
+    {"icon", QtValue::kNext},
+    {"name", QtValue::kNext},
+    {"visual", QtValue::kNext},
+    {"nograb", QtValue::kNone},
+    {"dograb", QtValue::kNone},
+};
+
+// The Qt option `arg` is, with one or two dashes, or nullptr. `joined` tells
+// whether its value is part of it (-style=fusion).
+const QtOption* QtOptionOf(std::string_view arg, bool& joined) {
+    if (arg.starts_with("--")) arg.remove_prefix(1);
+    if (!arg.starts_with('-')) return nullptr;
+    arg.remove_prefix(1);
+    for (const QtOption& option : kQtOptions) {
+        if (arg == option.name) {
+            joined = false;
+            return &option;
+        }
+        if (option.value == QtValue::kNextOrJoined && arg.starts_with(option.name) &&
+            arg.substr(option.name.size()).starts_with('=')) {
+            joined = true;
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+[[noreturn]] void Print(const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+    std::exit(0);
+}
+
+[[noreturn]] void Refuse(const QString& reason) {
+    const QByteArray bytes = QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n")
+                                 .arg(QLatin1String(kProgram), reason)
+                                 .toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+    std::exit(kBadCommandLineExitCode);
+}
+
+}  // namespace
+
+void ReadCommandLine(int argc, char** argv) {
+    // Qt's options stay in argv for the application object; the parser sees
+    // the rest.
+    QStringList arguments{QLatin1String(kProgram)};
+    for (int i = 1; i < argc; ++i) {
+        bool joined = false;
+        const QtOption* qt = QtOptionOf(argv[i], joined);
+        if (!qt) {
+            arguments << QString::fromLocal8Bit(argv[i]);
+            continue;
+        }
+        if (qt->value == QtValue::kNone || joined) continue;
+        if (i + 1 == argc)
+            Refuse(QStringLiteral("Missing value after '%1'.").arg(QString::fromLocal8Bit(argv[i])));
+        ++i;  // the value, whatever it looks like
+    }
+
+    QCommandLineParser parser;
+    // -word is --word, as in Qt's own options: -help, -version, -xyz named whole.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOption(help);
+    parser.addOption(version);
+    if (!parser.parse(arguments)) Refuse(parser.errorText());
+    if (parser.isSet(version)) Print(QStringLiteral("%1 %2\n").arg(kProgram, kVersion));
+    if (parser.isSet(help)) Print(QLatin1String(kHelp));
+    if (!parser.positionalArguments().isEmpty())
+        Refuse(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
+}
+
+}  // namespace ui
