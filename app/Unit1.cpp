@@ -30,13 +30,13 @@ constexpr ui::TFormData kForm{
     .caption = "Калькулятор(Простой)",
     .left = 192, .top = 124, .width = 231, .height = 290,
     .color = TColor::clBtnFace,
-    .font = {-11, TFontStyle::None, TColor::clWindowText},
+    .font = {-11, TFontStyle::fsNone, TColor::clWindowText},
     .pixels_per_inch = 96,
     .text_height = 13,
 };
 
 constexpr ui::TFontData kLabelFont{-11, TFontStyle::fsBold, TColor::clWindowText};
-constexpr ui::TFontData kEditFont{-19, TFontStyle::None, TColor::clWindowText};
+constexpr ui::TFontData kEditFont{-19, TFontStyle::fsNone, TColor::clWindowText};
 constexpr ui::TFontData kButtonFont{-19, TFontStyle::fsBold, TColor::clRed};
 constexpr ui::TFontData kParentFont{};
 constexpr bool kOwnFont = false;
@@ -87,9 +87,9 @@ constexpr auto kControlData = [] {
 }();
 
 // The operation's view of the three boxes: UTF-8 bytes of their Unicode texts.
-class TEditBoxes final : public calc::OperandBoxes {
+class EditBoxes final : public calc::OperandBoxes {
 public:
-    explicit TEditBoxes(std::array<ui::TEdit*, 3> boxes) : boxes_(boxes) {}
+    explicit EditBoxes(std::array<ui::TEdit*, 3> boxes) : boxes_(boxes) {}
     std::string Text(int box) const override { return boxes_.at(std::size_t(box - 1))->text().toStdString(); }
     void SetText(int box, const std::string& text) override {
         boxes_.at(std::size_t(box - 1))->setText(QString::fromStdString(text));
@@ -117,7 +117,7 @@ TForm1::TForm1() {
 }
 
 void TForm1::RunOperation(calc::Operation operation) {
-    TEditBoxes boxes({Edit1, Edit2, Edit3});
+    EditBoxes boxes({Edit1, Edit2, Edit3});
     calc::RunOperation(operation, boxes);
 }
 

@@ -3,5 +3,5 @@
 #include "ui/shell/main_icon.h"
 
 namespace {
-const ui::TIconResource kMainIcon(MAINICON);
+const ui::IconResource kMainIcon(MAINICON);
 }  // namespace

@@ -118,11 +118,11 @@ Extended RoundToExtended(bool negative, Uint128 s, int exponent, StatusFlags& fl
 
 Extended Quieted(Extended nan) { return {nan.sign_exponent, nan.significand | kQuietBit}; }
 
-bool IsNaN(Encoding e) { return e == Encoding::kQuietNaN || e == Encoding::kSignallingNaN; }
+bool IsNaN(Encoding e) { return e == Encoding::QuietNaN || e == Encoding::SignallingNaN; }
 
 // The NaN an operation with at least one NaN operand delivers.
 Extended PropagateNaN(Extended a, Encoding ka, Extended b, Encoding kb, StatusFlags& flags) {
-    if (ka == Encoding::kSignallingNaN || kb == Encoding::kSignallingNaN) flags |= kInvalidFlag;
+    if (ka == Encoding::SignallingNaN || kb == Encoding::SignallingNaN) flags |= kInvalidFlag;
     if (!IsNaN(kb)) return Quieted(a);
     if (!IsNaN(ka)) return Quieted(b);
     if (a.significand != b.significand) return Quieted(a.significand > b.significand ? a : b);
@@ -134,7 +134,7 @@ Extended Invalid(StatusFlags& flags) {
     return kIndefinite;
 }
 
-bool IsDenormal(Encoding e) { return e == Encoding::kDenormal || e == Encoding::kPseudoDenormal; }
+bool IsDenormal(Encoding e) { return e == Encoding::Denormal || e == Encoding::PseudoDenormal; }
 
 // a + b for finite a and b, with b's sign already that of the operand added.
 Extended AddFinite(Finite a, Finite b, StatusFlags& flags) {
@@ -182,12 +182,12 @@ Extended DivideFinite(Finite a, Finite b, StatusFlags& flags) {
 Extended Calculate(Operation op, Extended a, Extended b, StatusFlags& flags) {
     const Encoding ka = Classify(a), kb = Classify(b);
     // 1 and 2.
-    if (ka == Encoding::kUnsupported || kb == Encoding::kUnsupported) return Invalid(flags);
+    if (ka == Encoding::Unsupported || kb == Encoding::Unsupported) return Invalid(flags);
     if (IsNaN(ka) || IsNaN(kb)) return PropagateNaN(a, ka, b, kb, flags);
 
     // 3 and the infinities.
-    const bool a_infinite = ka == Encoding::kInfinity, b_infinite = kb == Encoding::kInfinity;
-    const bool a_zero = ka == Encoding::kZero, b_zero = kb == Encoding::kZero;
+    const bool a_infinite = ka == Encoding::Infinity, b_infinite = kb == Encoding::Infinity;
+    const bool a_zero = ka == Encoding::Zero, b_zero = kb == Encoding::Zero;
     const bool b_negative = b.Negative() != (op == Operation::Subtract);
     const bool product_negative = a.Negative() != b.Negative();
     switch (op) {

@@ -23,28 +23,28 @@ inline constexpr int kExponentOffset = kExponentBias + kSignificandBits - 1;
 inline constexpr Extended kIndefinite{0xFFFF, 0xC000000000000000};
 
 enum class Encoding {
-    kZero,            // field 0, significand 0
-    kDenormal,        // field 0, integer bit clear, fraction not 0
-    kPseudoDenormal,  // field 0, integer bit set: read as if the field were 1
-    kNormal,          // field 1..7FFE, integer bit set
-    kInfinity,        // field 7FFF, integer bit set, fraction 0
-    kQuietNaN,        // field 7FFF, integer and quiet bits set
-    kSignallingNaN,   // field 7FFF, integer bit set, quiet bit clear, fraction not 0
-    kUnsupported,     // integer bit clear elsewhere: unnormals, pseudo-zeros,
-                      // pseudo-infinities, pseudo-NaNs
+    Zero,            // field 0, significand 0
+    Denormal,        // field 0, integer bit clear, fraction not 0
+    PseudoDenormal,  // field 0, integer bit set: read as if the field were 1
+    Normal,          // field 1..7FFE, integer bit set
+    Infinity,        // field 7FFF, integer bit set, fraction 0
+    QuietNaN,        // field 7FFF, integer and quiet bits set
+    SignallingNaN,   // field 7FFF, integer bit set, quiet bit clear, fraction not 0
+    Unsupported,     // integer bit clear elsewhere: unnormals, pseudo-zeros,
+                     // pseudo-infinities, pseudo-NaNs
 };
 
 constexpr Encoding Classify(Extended x) {
     const int field = x.ExponentField();
     const bool integer_bit = (x.significand & kIntegerBit) != 0;
     if (field == 0) {
-        if (integer_bit) return Encoding::kPseudoDenormal;
-        return x.significand == 0 ? Encoding::kZero : Encoding::kDenormal;
+        if (integer_bit) return Encoding::PseudoDenormal;
+        return x.significand == 0 ? Encoding::Zero : Encoding::Denormal;
     }
-    if (!integer_bit) return Encoding::kUnsupported;
-    if (field != kSpecialExponentField) return Encoding::kNormal;
-    if (x.significand == kIntegerBit) return Encoding::kInfinity;
-    return (x.significand & kQuietBit) ? Encoding::kQuietNaN : Encoding::kSignallingNaN;
+    if (!integer_bit) return Encoding::Unsupported;
+    if (field != kSpecialExponentField) return Encoding::Normal;
+    if (x.significand == kIntegerBit) return Encoding::Infinity;
+    return (x.significand & kQuietBit) ? Encoding::QuietNaN : Encoding::SignallingNaN;
 }
 
 constexpr std::uint16_t SignField(bool negative) { return negative ? kSignBit : 0; }

@@ -11,7 +11,7 @@
 namespace {
 
 using ui::MulDiv;
-using ui::TBounds;
+using ui::Bounds;
 
 struct MulDivCase {
     int number, numerator, denominator, expected;
@@ -54,20 +54,20 @@ TEST(FormFontHeight, FollowsTheScreenUnlessItIsTheDefaultThere) {
 
 struct Expected {
     std::string_view name;
-    TBounds bounds;
+    Bounds bounds;
     int font_height;
 };
 
 void ExpectScaled(int pixels_per_inch, int measured, int form_font_height, std::span<const Expected> expected) {
-    const ui::TScaledLayout scaled = ui::ScaleLayout(Form1Layout(), Form1Controls(), pixels_per_inch, measured);
+    const ui::ScaledLayout scaled = ui::ScaleLayout(Form1Layout(), Form1Controls(), pixels_per_inch, measured);
     EXPECT_EQ(scaled.form_font_height, form_font_height);
     ASSERT_EQ(scaled.controls.size(), Form1Controls().size());
     ASSERT_EQ(expected.size(), Form1Controls().size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(std::string(expected[i].name));
         ASSERT_EQ(Form1Controls()[i].name, expected[i].name);
-        const TBounds& b = scaled.controls[i].bounds;
-        const TBounds& e = expected[i].bounds;
+        const Bounds& b = scaled.controls[i].bounds;
+        const Bounds& e = expected[i].bounds;
         EXPECT_EQ(b.left, e.left);
         EXPECT_EQ(b.top, e.top);
         EXPECT_EQ(b.width, e.width);

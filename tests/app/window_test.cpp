@@ -69,7 +69,7 @@ TEST_F(WindowTest, WindowedControlsStackInStoredOrderAboveTheLabels) {
 }
 
 TEST_F(WindowTest, TabOrderListFollowsTabOrderAndSkipsTheGroupFrame) {
-    const std::vector<ui::TForm::TabEntry>& order = Form().TabOrderList();
+    const std::vector<ui::FocusStop>& order = Form().TabOrderList();
     const std::vector<std::pair<QWidget*, bool>> expected = {
         {Form().Edit1, true},   {Form().Button1, true}, {Form().Edit2, true},   {Form().GroupBox1, false},
         {Form().Button2, true}, {Form().Button3, true}, {Form().Button4, true}, {Form().Edit3, true},
@@ -215,7 +215,7 @@ TEST_F(Drawing, LabelsUnderTheOperandBoxesNeverShowThrough) {
 namespace {
 
 TEST_F(WindowTest, OnlyTheGroupFrameFollowsTheFormsFont) {
-    Form().setFont(ui::MakeFont(-14, ui::TFontStyle::None));
+    Form().setFont(ui::MakeFont(-14, ui::TFontStyle::fsNone));
     EXPECT_EQ(QFontInfo(Form().GroupBox1->font()).pixelSize(), 14);
     EXPECT_EQ(QFontInfo(Form().Edit1->font()).pixelSize(), 19);
     EXPECT_EQ(QFontInfo(Form().Button1->font()).pixelSize(), 19);

@@ -17,7 +17,7 @@
 
 namespace {
 
-enum class Stream { kOut, kErr, kNeither };
+enum class Stream { Out, Err, Neither };
 
 struct Case {
     const char* name;
@@ -33,21 +33,21 @@ const QString kVersion = QStringLiteral(SIMPLECALC_VERSION_LINE);
 const QString kUsage = QStringLiteral("Usage: simplecalc [options]");
 
 const Case kCases[] = {
-    {"Help", {"--help"}, 0, Stream::kOut, kUsage},
-    {"HelpShort", {"-h"}, 0, Stream::kOut, kUsage},
-    {"Version", {"--version"}, 0, Stream::kOut, kVersion},
-    {"VersionShort", {"-v"}, 0, Stream::kOut, kVersion},
-    {"UnknownOption", {"--bogus"}, 2, Stream::kErr, "simplecalc: Unknown option 'bogus'."},
-    {"UnknownShortOption", {"-x"}, 2, Stream::kErr, "simplecalc: Unknown option 'x'."},
-    {"UnknownSingleDashWord", {"-xyz"}, 2, Stream::kErr, "simplecalc: Unknown option 'xyz'."},
-    {"Argument", {"extra"}, 2, Stream::kErr, "simplecalc: Unexpected argument 'extra'."},
-    {"QtOptionWithoutValue", {"-platform"}, 2, Stream::kErr,
+    {"Help", {"--help"}, 0, Stream::Out, kUsage},
+    {"HelpShort", {"-h"}, 0, Stream::Out, kUsage},
+    {"Version", {"--version"}, 0, Stream::Out, kVersion},
+    {"VersionShort", {"-v"}, 0, Stream::Out, kVersion},
+    {"UnknownOption", {"--bogus"}, 2, Stream::Err, "simplecalc: Unknown option 'bogus'."},
+    {"UnknownShortOption", {"-x"}, 2, Stream::Err, "simplecalc: Unknown option 'x'."},
+    {"UnknownSingleDashWord", {"-xyz"}, 2, Stream::Err, "simplecalc: Unknown option 'xyz'."},
+    {"Argument", {"extra"}, 2, Stream::Err, "simplecalc: Unexpected argument 'extra'."},
+    {"QtOptionWithoutValue", {"-platform"}, 2, Stream::Err,
      "simplecalc: Missing value after '-platform'."},
-    {"QtOptionPassedOver", {"-style", "fusion", "--version"}, 0, Stream::kOut, kVersion},
+    {"QtOptionPassedOver", {"-style", "fusion", "--version"}, 0, Stream::Out, kVersion},
     // The environment asks for X11, where there is no display: only Qt's
     // reading -platform lets the program start.
-    {"QtOptionReachesQt", {"-platform", "offscreen"}, 0, Stream::kNeither, "", true},
-    {"NoDisplay", {}, 1, Stream::kErr, "simplecalc: no display..."},
+    {"QtOptionReachesQt", {"-platform", "offscreen"}, 0, Stream::Neither, "", true},
+    {"NoDisplay", {}, 1, Stream::Err, "simplecalc: no display..."},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -100,13 +100,13 @@ TEST_P(CommandLineTest, ExitCodeStreamAndFirstLine) {
 
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << both;
     EXPECT_EQ(program.exitCode(), c.exit_code) << both;
-    const QString& stream = c.stream == Stream::kErr ? err : out;
+    const QString& stream = c.stream == Stream::Err ? err : out;
     const QStringList lines = stream.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (c.stream == Stream::kNeither) {
+    if (c.stream == Stream::Neither) {
         EXPECT_TRUE(out.isEmpty()) << both;
         return;
     }
-    EXPECT_TRUE((c.stream == Stream::kErr ? out : err).isEmpty()) << both;
+    EXPECT_TRUE((c.stream == Stream::Err ? out : err).isEmpty()) << both;
     ASSERT_FALSE(lines.isEmpty()) << both;
     if (c.first_line.endsWith(QStringLiteral("...")))
         EXPECT_TRUE(lines.front().startsWith(c.first_line.chopped(3))) << both;

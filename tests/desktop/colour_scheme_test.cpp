@@ -35,7 +35,7 @@ double Contrast(QColor a, QColor b) {
 }
 
 // What a person sees of the window's colours, read off its grabbed pixels.
-struct TSeen {
+struct Seen {
     QColor face, box, frame_light, frame_dark, box_edge, caption;
 };
 
@@ -54,7 +54,7 @@ protected:
                 process->kill();
                 process->waitForFinished();
             }
-        ui::ApplyColorScheme(ui::TColorScheme::Light);
+        ui::ApplyColorScheme(ui::ColorScheme::Light);
     }
 
     // Starts following the desktop, as the program does after its first
@@ -64,7 +64,7 @@ protected:
         form_->update();
     }
 
-    TSeen Seen() {
+    Seen Look() {
         const QImage image = form_->grab().toImage();
         const QPoint box = form_->Edit1->mapTo(form_.get(), QPoint(0, 0));
         const QPoint frame = form_->GroupBox1->mapTo(form_.get(), QPoint(0, 0));
@@ -96,12 +96,12 @@ protected:
 
     // Waits (at most 20 s, for a loaded machine) until the window's face is
     // the scheme's, then checks the rest of what shows.
-    void ExpectScheme(ui::TColorScheme scheme) {
+    void ExpectScheme(ui::ColorScheme scheme) {
         const QColor face = ui::SchemePalette(scheme).color(QPalette::Button);
         const QDeadlineTimer deadline(20000);
-        while (Seen().face != face && !deadline.hasExpired()) QTest::qWait(20);
-        const TSeen seen = Seen();
-        SaveScreenshot(scheme == ui::TColorScheme::Dark ? "dark" : "light");
+        while (Look().face != face && !deadline.hasExpired()) QTest::qWait(20);
+        const Seen seen = Look();
+        SaveScreenshot(scheme == ui::ColorScheme::Dark ? "dark" : "light");
         ASSERT_EQ(seen.face.name().toStdString(), face.name().toStdString());
         EXPECT_EQ(seen.box, ui::SchemePalette(scheme).color(QPalette::Base));
         // The etched frame's two lines and the box's sunken edge stand apart
@@ -144,13 +144,13 @@ protected:
 TEST_F(ColorSchemeTest, FollowsThePortalsAnswerAndEveryChange) {
     StartPortal(1);  // the desktop prefers dark from the start
     Follow();
-    ExpectScheme(ui::TColorScheme::Dark);
+    ExpectScheme(ui::ColorScheme::Dark);
     Tell(2);  // light
-    ExpectScheme(ui::TColorScheme::Light);
+    ExpectScheme(ui::ColorScheme::Light);
     Tell(1);
-    ExpectScheme(ui::TColorScheme::Dark);
+    ExpectScheme(ui::ColorScheme::Dark);
     Tell(0);  // no preference: the desktop's light colours
-    ExpectScheme(ui::TColorScheme::Light);
+    ExpectScheme(ui::ColorScheme::Light);
 }
 
 TEST_F(ColorSchemeTest, ReadsGnomesSettingWhereNoPortalRuns) {
@@ -164,7 +164,7 @@ TEST_F(ColorSchemeTest, ReadsGnomesSettingWhereNoPortalRuns) {
     tool.setPermissions(tool.permissions() | QFile::ExeOwner);
     qputenv("PATH", QFile::encodeName(work_->path()) + ":" + qgetenv("PATH"));
     Follow();
-    ExpectScheme(ui::TColorScheme::Dark);
+    ExpectScheme(ui::ColorScheme::Dark);
 }
 
 TEST_F(ColorSchemeTest, TakesKdesOwnColoursFromItsColourFile) {
@@ -180,8 +180,8 @@ TEST_F(ColorSchemeTest, TakesKdesOwnColoursFromItsColourFile) {
     globals.close();
     Follow();
     const QDeadlineTimer deadline(20000);
-    while (Seen().face != QColor(49, 54, 59) && !deadline.hasExpired()) QTest::qWait(20);
-    const TSeen seen = Seen();
+    while (Look().face != QColor(49, 54, 59) && !deadline.hasExpired()) QTest::qWait(20);
+    const Seen seen = Look();
     SaveScreenshot("kde");
     EXPECT_EQ(seen.face, QColor(49, 54, 59));
     EXPECT_EQ(seen.box, QColor(27, 30, 32));

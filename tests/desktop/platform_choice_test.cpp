@@ -16,7 +16,7 @@
 
 namespace {
 
-struct TChoiceCase {
+struct ChoiceCase {
     const char* what;
     std::optional<std::string> qt_qpa_platform;
     bool x_answers, wayland_answers;
@@ -24,7 +24,7 @@ struct TChoiceCase {
     std::optional<std::string> chosen;  // nothing: Qt's own choice
 };
 
-const TChoiceCase kCases[] = {
+const ChoiceCase kCases[] = {
     {"X alone", std::nullopt, true, false, {"simplecalc"}, "xcb"},
     {"Wayland alone", std::nullopt, false, true, {"simplecalc"}, "wayland"},
     {"a Wayland session with XWayland", std::nullopt, true, true, {"simplecalc"}, "xcb"},
@@ -40,8 +40,8 @@ const TChoiceCase kCases[] = {
 };
 
 TEST(PlatformChoiceTest, Table) {
-    for (const TChoiceCase& c : kCases) {
-        const ui::TDisplays displays{c.qt_qpa_platform, c.x_answers, c.wayland_answers};
+    for (const ChoiceCase& c : kCases) {
+        const ui::Displays displays{c.qt_qpa_platform, c.x_answers, c.wayland_answers};
         EXPECT_EQ(ui::ChoosePlatform(displays, c.arguments), c.chosen) << c.what;
     }
 }

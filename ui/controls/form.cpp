@@ -26,9 +26,9 @@ namespace ui {
 // The surface in the client area: filled with clBtnFace, the labels drawn on
 // it in their order, the windowed controls standing on it above them. Its
 // size is the controls' extent, so the scroll bars follow the controls.
-class TClientSurface : public QWidget {
+class TForm::Surface : public QWidget {
 public:
-    explicit TClientSurface(QWidget* parent) : QWidget(parent) {}
+    explicit Surface(QWidget* parent) : QWidget(parent) {}
     std::vector<TLabel*> labels;
 
     QSize Extent() const {
@@ -80,18 +80,18 @@ protected:
     }
 };
 
-namespace {
-
 // The scrolling client area. QScrollArea scrolls a control that Tab focuses
 // into view with margins of its own; the form does that itself, for every
 // way the focus arrives, by the smallest move.
-class TClientArea : public QScrollArea {
+class TForm::ScrollArea : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
 
 protected:
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 };
+
+namespace {
 
 constexpr int kScrollArrowStep = 8;
 
@@ -109,7 +109,7 @@ int PositionToShow(int pos, int size, int view_pos, int view_size) {
 }  // namespace
 
 TForm::TForm(QWidget* parent)
-    : QWidget(parent), client_area_(new TClientArea(this)), surface_(new TClientSurface(client_area_)) {
+    : QWidget(parent), client_area_(new ScrollArea(this)), surface_(new Surface(client_area_)) {
     ApplyClassicLook();
     client_area_->setFrameShape(QFrame::NoFrame);
     client_area_->setWidgetResizable(false);
@@ -129,6 +129,8 @@ TForm::TForm(QWidget* parent)
 }
 
 TForm::~TForm() = default;
+
+QScrollArea* TForm::ClientArea() const { return client_area_; }
 
 QWidget* TForm::ClientSurface() const { return surface_; }
 
@@ -217,10 +219,10 @@ void TForm::ScaleToScreen(const TFormData& form, std::span<const TControlData> c
                           const std::vector<QObject*>& built) {
     const int pixels_per_inch = ScreenPixelsPerInch();
     setFont(MakeFont(FormFontHeight(form, pixels_per_inch), form.font.style));
-    const TScaledLayout scaled = ScaleLayout(form, controls, pixels_per_inch, TextHeight(font()));
+    const ScaledLayout scaled = ScaleLayout(form, controls, pixels_per_inch, TextHeight(font()));
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const TControlData& data = controls[i];
-        const TBounds& b = scaled.controls[i].bounds;
+        const Bounds& b = scaled.controls[i].bounds;
         const QRect bounds(b.left, b.top, b.width, b.height);
         const QFont font = MakeFont(scaled.controls[i].font_height, data.font.style);
         const TColor color = data.font.color;

@@ -16,7 +16,6 @@ class QScrollArea;
 namespace ui {
 
 class TLabel;
-class TClientSurface;
 
 class TForm : public QWidget {
     Q_OBJECT
@@ -26,11 +25,10 @@ public:
 
     // The windowed controls in tab order; tab_stop false for those that Tab
     // skips (they can still take the focus).
-    using TabEntry = FocusStop;
-    const std::vector<TabEntry>& TabOrderList() const { return tab_order_; }
+    const std::vector<FocusStop>& TabOrderList() const { return tab_order_; }
 
     // The client area: its scroll bars and the surface the controls stand on.
-    QScrollArea* ClientArea() const { return client_area_; }
+    QScrollArea* ClientArea() const;
     QWidget* ClientSurface() const;
     // Largest right and bottom edges of the visible controls, labels included.
     QSize ControlsExtent() const;
@@ -43,6 +41,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    class ScrollArea;  // the client area
+    class Surface;     // the client surface
+
     QObject* CreateControl(const TControlData& data);
     void ScaleToScreen(const TFormData& form, std::span<const TControlData> controls,
                        const std::vector<QObject*>& built);
@@ -52,9 +53,9 @@ private:
     void FitIntoOuterRect(const QMargins& frame, bool mapped);
     void ScrollInView(QWidget* control);
 
-    QScrollArea* client_area_;
-    TClientSurface* surface_;
-    std::vector<TabEntry> tab_order_;
+    ScrollArea* client_area_;
+    Surface* surface_;
+    std::vector<FocusStop> tab_order_;
     QRect outer_rect_;
     TColor color_ = TColor::clBtnFace;
     bool outer_size_pending_ = false;

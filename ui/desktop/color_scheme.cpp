@@ -44,12 +44,12 @@ int ColorSchemeOf(QVariant value) {
 }
 
 // kdeglobals groups and keys, and the palette role each one sets.
-struct TKdeEntry {
+struct KdeEntry {
     const char* group;
     const char* key;
     QPalette::ColorRole role;
 };
-constexpr std::array<TKdeEntry, 10> kKdeEntries = {{
+constexpr std::array<KdeEntry, 10> kKdeEntries = {{
     {"Colors:Window", "BackgroundNormal", QPalette::Window},
     {"Colors:Window", "ForegroundNormal", QPalette::WindowText},
     {"Colors:Button", "BackgroundNormal", QPalette::Button},
@@ -83,7 +83,7 @@ std::optional<QPalette> ReadKdePalette() {
         files << QDir(dir).filePath(QStringLiteral("kdeglobals"));
     QPalette palette = QGuiApplication::palette();
     bool any = false;
-    for (const TKdeEntry& entry : kKdeEntries) {
+    for (const KdeEntry& entry : kKdeEntries) {
         for (const QString& file : files) {
             if (!QFileInfo::exists(file)) continue;
             QSettings settings(file, QSettings::IniFormat);
@@ -111,9 +111,9 @@ bool GnomeSettingPrefersDark(const QString& printed) {
     return printed.trimmed() == QStringLiteral("'prefer-dark'");
 }
 
-TDesktopColorScheme::TDesktopColorScheme(QObject* parent) : QObject(parent) {}
+DesktopColorScheme::DesktopColorScheme(QObject* parent) : QObject(parent) {}
 
-void TDesktopColorScheme::Start() {
+void DesktopColorScheme::Start() {
     if (DesktopIs("KDE")) {
         kde_palette_ = ReadKdePalette();
         if (kde_palette_) ApplyDesktopPalette(*kde_palette_);
@@ -130,7 +130,7 @@ void TDesktopColorScheme::Start() {
     Read("ReadOne");
 }
 
-void TDesktopColorScheme::Read(const char* method) {
+void DesktopColorScheme::Read(const char* method) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath),
         QString::fromLatin1(kSettingsInterface), QString::fromLatin1(method));
@@ -140,7 +140,7 @@ void TDesktopColorScheme::Read(const char* method) {
             [this, method](QDBusPendingCallWatcher* w) { ReadAnswered(w, method); });
 }
 
-void TDesktopColorScheme::ReadAnswered(QDBusPendingCallWatcher* watcher, const char* method) {
+void DesktopColorScheme::ReadAnswered(QDBusPendingCallWatcher* watcher, const char* method) {
     watcher->deleteLater();
     const QDBusPendingReply<QVariant> reply = *watcher;
     if (!reply.isError()) {
@@ -155,7 +155,7 @@ void TDesktopColorScheme::ReadAnswered(QDBusPendingCallWatcher* watcher, const c
     ReadGnomeSettings();  // no portal, or it does not know the setting
 }
 
-void TDesktopColorScheme::ReadGnomeSettings() {
+void DesktopColorScheme::ReadGnomeSettings() {
     if (!DesktopIs("GNOME") && !DesktopIs("UNITY") && !DesktopIs("X-CINNAMON")) return;
     auto* gsettings = new QProcess(this);
     connect(gsettings, &QProcess::finished, this, [this, gsettings](int code, QProcess::ExitStatus status) {
@@ -171,14 +171,14 @@ void TDesktopColorScheme::ReadGnomeSettings() {
                      QIODevice::ReadOnly);
 }
 
-void TDesktopColorScheme::SettingChanged(const QDBusMessage& signal) {
+void DesktopColorScheme::SettingChanged(const QDBusMessage& signal) {
     const QVariantList arguments = signal.arguments();
     if (arguments.size() == 3 && arguments[0].toString() == QLatin1String(kAppearance) &&
         arguments[1].toString() == QLatin1String(kColorScheme))
         Follow(ColorSchemeOf(arguments[2]));
 }
 
-void TDesktopColorScheme::Follow(int color_scheme) {
+void DesktopColorScheme::Follow(int color_scheme) {
     if (DesktopIs("KDE")) {
         // KDE's own colours are the desktop's colours, light or dark.
         kde_palette_ = ReadKdePalette();
@@ -187,18 +187,18 @@ void TDesktopColorScheme::Follow(int color_scheme) {
             return;
         }
     }
-    ApplyColorScheme(color_scheme == kPreferDark ? TColorScheme::Dark : TColorScheme::Light);
+    ApplyColorScheme(color_scheme == kPreferDark ? ColorScheme::Dark : ColorScheme::Light);
 }
 
 namespace {
 
-void StartReading() { (new TDesktopColorScheme(qApp))->Start(); }
+void StartReading() { (new DesktopColorScheme(qApp))->Start(); }
 
 // Waits for the first expose of a window, which Qt answers by painting the
 // window and flushing it at once, then starts the reading after that.
-class TAfterFirstExpose : public QObject {
+class AfterFirstExpose : public QObject {
 public:
-    explicit TAfterFirstExpose(QWindow& window) : QObject(&window) { window.installEventFilter(this); }
+    explicit AfterFirstExpose(QWindow& window) : QObject(&window) { window.installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -218,7 +218,7 @@ protected:
 void FollowDesktopColorScheme(QWidget& window) {
     QWindow* native = window.windowHandle();
     if (native && !native->isExposed())
-        new TAfterFirstExpose(*native);
+        new AfterFirstExpose(*native);
     else
         QTimer::singleShot(0, qApp, &StartReading);  // shown already, or never on screen
 }

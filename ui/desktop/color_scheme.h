@@ -17,10 +17,10 @@ class QWidget;
 
 namespace ui {
 
-class TDesktopColorScheme : public QObject {
+class DesktopColorScheme : public QObject {
     Q_OBJECT
 public:
-    explicit TDesktopColorScheme(QObject* parent = nullptr);
+    explicit DesktopColorScheme(QObject* parent = nullptr);
 
     // Asks the desktop; the answers arrive later through the event loop and
     // are applied as they come. Nothing here waits.

@@ -32,7 +32,7 @@ bool Named(const char* value) { return value != nullptr && *value != '\0'; }
 
 }  // namespace
 
-std::optional<std::string> ChoosePlatform(const TDisplays& displays,
+std::optional<std::string> ChoosePlatform(const Displays& displays,
                                           std::span<const char* const> arguments) {
     if (displays.qt_qpa_platform && !displays.qt_qpa_platform->empty()) return std::nullopt;
     // Qt reads "-platform NAME", and "--platform NAME" alike, after the program's name.
@@ -66,8 +66,8 @@ bool WaylandCompositorAnswers(const char* wayland_display, const char* runtime_d
     return Listens(std::string(runtime_dir) + "/" + name);
 }
 
-TDisplays CurrentDisplays() {
-    TDisplays displays;
+Displays CurrentDisplays() {
+    Displays displays;
     if (const char* platform = std::getenv("QT_QPA_PLATFORM")) displays.qt_qpa_platform = platform;
     displays.x_answers = XServerAnswers(std::getenv("DISPLAY"));
     if (!displays.x_answers)

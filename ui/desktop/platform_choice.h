@@ -14,7 +14,7 @@ namespace ui {
 
 // What the choice depends on: the environment, and whether the displays it
 // names answer.
-struct TDisplays {
+struct Displays {
     std::optional<std::string> qt_qpa_platform;  // QT_QPA_PLATFORM, if set
     bool x_answers = false;                     // the X server DISPLAY names
     bool wayland_answers = false;               // the compositor WAYLAND_DISPLAY names
@@ -24,7 +24,7 @@ struct TDisplays {
 // choice to Qt: when the user named one, or when no display answers (Qt then
 // fails, and the start-up says what is missing). `arguments` is the command
 // line, the program's name first.
-std::optional<std::string> ChoosePlatform(const TDisplays& displays,
+std::optional<std::string> ChoosePlatform(const Displays& displays,
                                           std::span<const char* const> arguments);
 
 // Whether a server accepts a connection on the local socket a display name
@@ -34,6 +34,6 @@ bool XServerAnswers(const char* display);
 bool WaylandCompositorAnswers(const char* wayland_display, const char* runtime_dir);
 
 // The environment as it is now, with the displays tried.
-TDisplays CurrentDisplays();
+Displays CurrentDisplays();
 
 }  // namespace ui

@@ -16,9 +16,11 @@ enum class TColor {
     clRed,           // fixed red, the buttons' text
 };
 
+// A control's class; its values are the classes themselves.
 enum class TControlClass { TLabel, TGroupBox, TEdit, TButton };
 
-enum class TFontStyle { None, fsBold };
+// A font's style: none, or bold.
+enum class TFontStyle { fsNone, fsBold };
 
 // Every font of the program has the face "MS Sans Serif" (kFontFace); the
 // height is negative: its absolute value is the character height in pixels.

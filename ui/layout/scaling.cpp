@@ -19,18 +19,18 @@ int FormFontHeight(const TFormData& form, int pixels_per_inch) {
     return form.font.height;
 }
 
-TScaledLayout ScaleLayout(const TFormData& form, std::span<const TControlData> controls,
+ScaledLayout ScaleLayout(const TFormData& form, std::span<const TControlData> controls,
                           int pixels_per_inch, int measured_text_height) {
     const int m = measured_text_height;
     const int d = form.text_height;
-    TScaledLayout result{FormFontHeight(form, pixels_per_inch), {}};
+    ScaledLayout result{FormFontHeight(form, pixels_per_inch), {}};
     result.controls.reserve(controls.size());
     const TFontData default_font = DefaultFont(pixels_per_inch);
     for (const TControlData& c : controls) {
-        TScaledControl out{{c.left, c.top, c.width, c.height},
+        ScaledControl out{{c.left, c.top, c.width, c.height},
                            c.parent_font ? result.form_font_height : c.font.height};
         if (m != d) {
-            TBounds& b = out.bounds;
+            Bounds& b = out.bounds;
             b.left = MulDiv(c.left, m, d);
             b.top = MulDiv(c.top, m, d);
             b.width = MulDiv(c.left + c.width, m, d) - b.left;

@@ -29,30 +29,31 @@ constexpr int MulDiv(int number, int numerator, int denominator) {
 
 // The platform's default font at P pixels per inch: 8 points, no style, window text.
 constexpr TFontData DefaultFont(int pixels_per_inch) {
-    return {-MulDiv(8, pixels_per_inch, 72), TFontStyle::None, TColor::clWindowText};
+    return {-MulDiv(8, pixels_per_inch, 72), TFontStyle::fsNone, TColor::clWindowText};
 }
 
-struct TBounds {
+struct Bounds {
     int left, top, width, height;
-    friend constexpr bool operator==(const TBounds&, const TBounds&) = default;
+    friend constexpr bool operator==(const Bounds&, const Bounds&) = default;
 };
 
-struct TScaledControl {
-    TBounds bounds;
+struct ScaledControl {
+    Bounds bounds;
     int font_height;  // the control's font after scaling (the form's for parent_font)
 };
 
-struct TScaledLayout {
+struct ScaledLayout {
     int form_font_height;
-    std::vector<TScaledControl> controls;  // one per row, in the same order
+    std::vector<ScaledControl> controls;  // one per row, in the same order
 };
 
-// Step 1 alone: the form's font height at P, which M is then measured in.
+// The form's font height at P alone, the first part of ScaleLayout: the font
+// in which M is then measured.
 int FormFontHeight(const TFormData& form, int pixels_per_inch);
 
 // The whole rule. Edit boxes keep their stored height here (their height
 // follows their font afterwards), as do the labels' sizes before auto-size.
-TScaledLayout ScaleLayout(const TFormData& form, std::span<const TControlData> controls,
+ScaledLayout ScaleLayout(const TFormData& form, std::span<const TControlData> controls,
                           int pixels_per_inch, int measured_text_height);
 
 }  // namespace ui

@@ -13,7 +13,6 @@ namespace {
 // has its line height at 11 px (13, so a 96 dpi layout stays unscaled), all of
 // the Cyrillic captions, and is narrow enough that the large bold caption stays
 // inside the layout's extent.
-constexpr std::string_view kReplacedFace = "MS Sans Serif";
 constexpr const char* kReplacementFace = "DejaVu Sans Condensed";
 constexpr const char* kStyleName = "Windows";
 
@@ -26,7 +25,7 @@ void ApplyClassicLook() {
 }
 
 QString ReplacementFace(std::string_view face) {
-    if (face == kReplacedFace) return QString::fromLatin1(kReplacementFace);
+    if (face == kFontFace) return QString::fromLatin1(kReplacementFace);
     return QString::fromUtf8(face.data(), qsizetype(face.size()));
 }
 

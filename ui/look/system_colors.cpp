@@ -22,7 +22,7 @@ constexpr QPalette::ColorRole RoleOf(TColor color) {
     return QPalette::NoRole;
 }
 
-struct TRoleColor {
+struct RoleColor {
     QPalette::ColorRole role;
     QRgb rgb;
 };
@@ -31,7 +31,7 @@ struct TRoleColor {
 // the buttons' fixed red keeps a contrast of 3:1 on it (bold text of 14
 // points); highlight and shadow stand apart from the face by the same steps
 // as in a light scheme, so the etched frame and the boxes' sunken edges show.
-constexpr std::array<TRoleColor, 17> kDarkColors = {{
+constexpr std::array<RoleColor, 17> kDarkColors = {{
     {QPalette::Window, 0xff353535},          // clBtnFace's neighbour: the form's own colour
     {QPalette::Button, 0xff353535},          // clBtnFace
     {QPalette::Base, 0xff2d2d2d},            // clWindow
@@ -69,18 +69,18 @@ QColor ColorToRGB(TColor color) {
     return QGuiApplication::palette().color(QPalette::Active, RoleOf(color));
 }
 
-QPalette SchemePalette(TColorScheme scheme) {
+QPalette SchemePalette(ColorScheme scheme) {
     const QPalette start = start_palette ? *start_palette : QGuiApplication::palette();
-    if (scheme == TColorScheme::Light) return start;
+    if (scheme == ColorScheme::Light) return start;
     QPalette dark = start;
-    for (const TRoleColor& entry : kDarkColors) dark.setColor(entry.role, QColor::fromRgb(entry.rgb));
+    for (const RoleColor& entry : kDarkColors) dark.setColor(entry.role, QColor::fromRgb(entry.rgb));
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         dark.setColor(QPalette::Disabled, role, QColor::fromRgb(kDarkDisabledText));
     dark.setColor(QPalette::PlaceholderText, QColor::fromRgb(kDarkDisabledText));
     return dark;
 }
 
-void ApplyColorScheme(TColorScheme scheme) { Apply(SchemePalette(scheme)); }
+void ApplyColorScheme(ColorScheme scheme) { Apply(SchemePalette(scheme)); }
 
 void ApplyDesktopPalette(const QPalette& palette) { Apply(palette); }
 

@@ -14,16 +14,16 @@ namespace ui {
 QColor ColorToRGB(TColor color);
 
 // The desktop's colour preference.
-enum class TColorScheme { Light, Dark };
+enum class ColorScheme { Light, Dark };
 
 // The application palette for a scheme: Light is the palette Qt started with
 // (the desktop's own colours), Dark the desktop's dark colours, in which the
 // etched frame, the sunken boxes and the red captions stay visible.
-QPalette SchemePalette(TColorScheme scheme);
+QPalette SchemePalette(ColorScheme scheme);
 
 // Makes the scheme's palette, or a palette the desktop gives, the
 // application's; every control follows at once.
-void ApplyColorScheme(TColorScheme scheme);
+void ApplyColorScheme(ColorScheme scheme);
 void ApplyDesktopPalette(const QPalette& palette);
 
 }  // namespace ui

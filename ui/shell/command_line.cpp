@@ -28,9 +28,9 @@ constexpr char kHelp[] =
 
 // What follows a Qt option's name, as Qt's application object reads it.
 enum class QtValue {
-    kNone,          // -reverse
-    kNext,          // -platform xcb
-    kNextOrJoined,  // -style fusion, -style=fusion
+    None,          // -reverse
+    Next,          // -platform xcb
+    NextOrJoined,  // -style fusion, -style=fusion
 };
 
 struct QtOption {
@@ -41,29 +41,29 @@ struct QtOption {
 // The options Qt's application object takes out of the command line.
 constexpr QtOption kQtOptions[] = {
     // QGuiApplication
-    {"platform", QtValue::kNext},
-    {"platformpluginpath", QtValue::kNext},
-    {"platformtheme", QtValue::kNext},
-    {"plugin", QtValue::kNext},
-    {"qwindowgeometry", QtValue::kNext},
-    {"qwindowicon", QtValue::kNext},
-    {"qwindowtitle", QtValue::kNext},
-    {"session", QtValue::kNext},
-    {"reverse", QtValue::kNone},
-    {"qmljsdebugger", QtValue::kNextOrJoined},
+    {"platform", QtValue::Next},
+    {"platformpluginpath", QtValue::Next},
+    {"platformtheme", QtValue::Next},
+    {"plugin", QtValue::Next},
+    {"qwindowgeometry", QtValue::Next},
+    {"qwindowicon", QtValue::Next},
+    {"qwindowtitle", QtValue::Next},
+    {"session", QtValue::Next},
+    {"reverse", QtValue::None},
+    {"qmljsdebugger", QtValue::NextOrJoined},
     // QApplication
-    {"style", QtValue::kNextOrJoined},
-    {"stylesheet", QtValue::kNextOrJoined},
-    {"widgetcount", QtValue::kNone},
+    {"style", QtValue::NextOrJoined},
+    {"stylesheet", QtValue::NextOrJoined},
+    {"widgetcount", QtValue::None},
     // the X11 platform (xcb)
-    {"display", QtValue::kNext},
-    {"geometry", QtValue::kNext},
-    {"title", QtValue::kNext},
-    {"icon", QtValue::kNext},
-    {"name", QtValue::kNext},
-    {"visual", QtValue::kNext},
-    {"nograb", QtValue::kNone},
-    {"dograb", QtValue::kNone},
+    {"display", QtValue::Next},
+    {"geometry", QtValue::Next},
+    {"title", QtValue::Next},
+    {"icon", QtValue::Next},
+    {"name", QtValue::Next},
+    {"visual", QtValue::Next},
+    {"nograb", QtValue::None},
+    {"dograb", QtValue::None},
 };
 
 // The Qt option `arg` is, with one or two dashes, or nullptr. `joined` tells
@@ -77,7 +77,7 @@ const QtOption* QtOptionOf(std::string_view arg, bool& joined) {
             joined = false;
             return &option;
         }
-        if (option.value == QtValue::kNextOrJoined && arg.starts_with(option.name) &&
+        if (option.value == QtValue::NextOrJoined && arg.starts_with(option.name) &&
             arg.substr(option.name.size()).starts_with('=')) {
             joined = true;
             return &option;
@@ -114,7 +114,7 @@ void ReadCommandLine(int argc, char** argv) {
             arguments << QString::fromLocal8Bit(argv[i]);
             continue;
         }
-        if (qt->value == QtValue::kNone || joined) continue;
+        if (qt->value == QtValue::None || joined) continue;
         if (i + 1 == argc)
             Refuse(QStringLiteral("Missing value after '%1'.").arg(QString::fromLocal8Bit(argv[i])));
         ++i;  // the value, whatever it looks like

@@ -9,7 +9,7 @@ namespace {
 const char* const* main_icon = nullptr;
 }  // namespace
 
-TIconResource::TIconResource(const char* const* xpm) { main_icon = xpm; }
+IconResource::IconResource(const char* const* xpm) { main_icon = xpm; }
 
 QIcon LoadMainIcon() { return LoadMainIcon(main_icon); }
 

@@ -12,8 +12,8 @@ inline constexpr char kGenericApplicationIcon[] = "application-x-executable";
 // named MAINICON, registers itself before main(); LoadMainIcon() reads it.
 // Decoding XPM data is built into Qt's image code, so no image-format plugin
 // is looked up or loaded for it.
-struct TIconResource {
-    explicit TIconResource(const char* const* xpm);
+struct IconResource {
+    explicit IconResource(const char* const* xpm);
 };
 
 // The registered MAINICON, or `xpm` when given; the generic icon when there is
