@@ -4,7 +4,7 @@
 
 #include <QPushButton>
 
-#include "ui/look/system_colors.h"
+#include "ui/controls/control_colors.h"
 
 namespace ui {
 
@@ -19,10 +19,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void ApplyColors();
-
-    TColor text_color_ = TColor::clWindowText;
-    bool applying_colors_ = false;
+    ControlColors colors_{*this, QPalette::ButtonText};
 };
 
 }  // namespace ui

@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 
-#include "ui/look/system_colors.h"
+#include "ui/controls/control_colors.h"
 
 namespace ui {
 
@@ -22,10 +22,8 @@ protected:
 
 private:
     void AutoSize();  // line height of the font + 8 thin borders
-    void ApplyColors();  // the system colours' current values
 
-    TColor text_color_ = TColor::clWindowText;
-    bool applying_colors_ = false;
+    ControlColors colors_{*this, QPalette::Text, QPalette::Base};
 };
 
 }  // namespace ui

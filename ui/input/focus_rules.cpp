@@ -8,33 +8,26 @@
 
 namespace ui {
 
-FocusRules::FocusRules(QWidget* form, TabOrderSource tab_order)
-    : QObject(form), form_(form), tab_order_(std::move(tab_order)) {
-    qApp->installEventFilter(this);
-}
-
-FocusRules::~FocusRules() { qApp->removeEventFilter(this); }
-
 bool FocusRules::eventFilter(QObject* watched, QEvent* event) {
     if (!watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::WindowActivate:
     case QEvent::EnabledChange:
-        if (widget == form_) RestoreFocus();
+        if (widget == Form()) RestoreFocus();
         return false;
     case QEvent::FocusIn:
-        if (widget->window() == form_)
+        if (widget->window() == Form())
             OnFocusIn(widget, static_cast<QFocusEvent*>(event)->reason());
         return false;
     case QEvent::FocusOut:
-        if (widget->window() == form_)
+        if (widget->window() == Form())
             OnFocusOut(widget, static_cast<QFocusEvent*>(event)->reason());
         return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-               widget->window() == form_ && DropsPress(widget);
+               widget->window() == Form() && DropsPress(widget);
     default:
         return false;
     }
@@ -43,14 +36,14 @@ bool FocusRules::eventFilter(QObject* watched, QEvent* event) {
 void FocusRules::RestoreFocus() {
     // Qt hands the focus to the form's focus widget right after activation;
     // the rules step in only where it has none.
-    if (!form_->isActiveWindow() || !form_->isEnabled() || form_->focusWidget() != nullptr) return;
+    if (!Form()->isActiveWindow() || !Form()->isEnabled() || Form()->focusWidget() != nullptr) return;
     QWidget* target = last_focus_;
-    if (!CanTakeFocus(target)) target = NextControl(tab_order_(), nullptr, true, Walk::TabStops);
+    if (!CanTakeFocus(target)) target = NextControl(TabOrder(), nullptr, true, Walk::TabStops);
     if (target != nullptr) target->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void FocusRules::OnFocusIn(QWidget* widget, Qt::FocusReason reason) {
-    const std::vector<FocusStop>& stops = tab_order_();
+    const std::vector<FocusStop>& stops = TabOrder();
     if (IndexOfControl(stops, widget) >= 0) last_focus_ = widget;
     // The active button follows the focus: the focused button, or none.
     for (const FocusStop& stop : stops) {
@@ -74,11 +67,11 @@ void FocusRules::OnFocusOut(QWidget* widget, Qt::FocusReason reason) {
 
 bool FocusRules::DropsPress(QWidget* widget) const {
     auto* button = qobject_cast<QPushButton*>(widget);
-    if (button == nullptr || IndexOfControl(tab_order_(), button) < 0) return false;
+    if (button == nullptr || IndexOfControl(TabOrder(), button) < 0) return false;
     // Qt moves the focus before it delivers the press. In a window that is
     // not active yet the button only becomes the window's focus widget, which
     // counts as arrived: the activation that follows gives it the focus.
-    return form_->focusWidget() != button;
+    return Form()->focusWidget() != button;
 }
 
 }  // namespace ui

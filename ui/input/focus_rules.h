@@ -1,16 +1,15 @@
 // The form's focus rules and its active button.
 #pragma once
 
-#include <QObject>
 #include <QPointer>
 
-#include "ui/input/tab_order.h"
+#include "ui/input/form_event_filter.h"
 
 class QWidget;
 
 namespace ui {
 
-// Installed as an application event filter on behalf of one form:
+// On behalf of its form:
 // - the first activation puts the focus on the first tab stop; later
 //   activations give it back to the control that last held it. Qt keeps that
 //   control as the form's focus widget, but forgets it when the control is
@@ -21,11 +20,10 @@ namespace ui {
 // - the focused button is the active one and shows the default-button look,
 //   no button does while the focus is elsewhere;
 // - a left press on a button that did not receive the focus is dropped.
-class FocusRules : public QObject {
+class FocusRules : public FormEventFilter {
     Q_OBJECT
 public:
-    FocusRules(QWidget* form, TabOrderSource tab_order);
-    ~FocusRules() override;
+    using FormEventFilter::FormEventFilter;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -36,8 +34,6 @@ private:
     void OnFocusOut(QWidget* widget, Qt::FocusReason reason);
     bool DropsPress(QWidget* widget) const;
 
-    QWidget* form_;
-    TabOrderSource tab_order_;
     QPointer<QWidget> last_focus_;  // the control that last held the focus
 };
 

@@ -23,19 +23,12 @@ bool IsFormKey(int key) {
 
 }  // namespace
 
-KeyboardRules::KeyboardRules(QWidget* form, TabOrderSource tab_order)
-    : QObject(form), form_(form), tab_order_(std::move(tab_order)) {
-    qApp->installEventFilter(this);
-}
-
-KeyboardRules::~KeyboardRules() { qApp->removeEventFilter(this); }
-
 bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
     // A key reaches the native window first and then the focused widget; the
     // rules act on the second delivery only.
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     auto* receiver = static_cast<QWidget*>(watched);
-    if (receiver->window() != form_) return false;
+    if (receiver->window() != Form()) return false;
     return HandleKey(receiver, *static_cast<QKeyEvent*>(event));
 }
 
@@ -44,7 +37,7 @@ bool KeyboardRules::HandleKey(QWidget* receiver, const QKeyEvent& key) {
     if (!IsFormKey(code)) return false;
 
     QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr || focus->window() != form_) focus = receiver;
+    if (focus == nullptr || focus->window() != Form()) focus = receiver;
     if (IsArrow(code) && qobject_cast<QLineEdit*>(focus) != nullptr)
         return false;  // the edit box moves its caret
 
@@ -56,7 +49,7 @@ bool KeyboardRules::HandleKey(QWidget* receiver, const QKeyEvent& key) {
     case Qt::Key_Backtab: {
         if (modifiers & Qt::ControlModifier) return true;
         const bool forward = code == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
-        if (QWidget* next = NextControl(tab_order_(), focus, forward, Walk::TabStops))
+        if (QWidget* next = NextControl(TabOrder(), focus, forward, Walk::TabStops))
             next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
@@ -65,7 +58,7 @@ bool KeyboardRules::HandleKey(QWidget* receiver, const QKeyEvent& key) {
     case Qt::Key_Right:
     case Qt::Key_Down: {
         const bool forward = code == Qt::Key_Right || code == Qt::Key_Down;
-        if (QWidget* next = NextControl(tab_order_(), focus, forward, Walk::AllControls))
+        if (QWidget* next = NextControl(TabOrder(), focus, forward, Walk::AllControls))
             next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
@@ -75,7 +68,7 @@ bool KeyboardRules::HandleKey(QWidget* receiver, const QKeyEvent& key) {
         // auto-repeat included.
         if (modifiers == Qt::NoModifier) {
             auto* button = qobject_cast<QPushButton*>(focus);
-            if (button != nullptr && IndexOfControl(tab_order_(), button) >= 0) button->click();
+            if (button != nullptr && IndexOfControl(TabOrder(), button) >= 0) button->click();
         }
         return true;
     default:  // Esc
