@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "calc/calc.h"
-#include "tests/app/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 namespace {
 

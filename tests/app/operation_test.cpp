@@ -1,7 +1,7 @@
 // Whole operations by mouse and keyboard events: type the operands, click a
 // button, read the result box.
 #include "calc/calc.h"
-#include "tests/app/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 namespace {
 

@@ -89,5 +89,5 @@ done
 
 appstreamcli validate-tree --no-net --no-color "$root" || fail "the unpacked tree fails AppStream's check"
 
-QT_QPA_PLATFORM=xcb "$src/tests/smoke/smoke.sh" "$program" "$work/simplecalc.png"
+QT_QPA_PLATFORM=xcb "$src/tests/app/smoke.sh" "$program" "$work/simplecalc.png"
 echo "package: $(stat -c %s "$program") byte program; contents, dates, symbols and the unpacked start are right"

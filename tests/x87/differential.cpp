@@ -20,7 +20,7 @@
 
 #include "calc/format_decimal.h"
 #include "calc/unbounded_arithmetic.h"
-#include "tests/sample/sample_file.h"
+#include "tests/x87/sample/sample_file.h"
 #include "tests/x87/cases.h"
 #include "tests/x87/oracle/oracle.h"
 

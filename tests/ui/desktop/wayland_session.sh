@@ -7,7 +7,7 @@
 set -uo pipefail
 program=$1
 test_name='wayland session'
-. "$(dirname "$0")/../support/session.sh"
+. "$(dirname "$0")/../../support/session.sh"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE

@@ -1,4 +1,6 @@
-// A calculator window shown and active on the offscreen screen.
+// A calculator window shown and active on the offscreen screen, shared by the
+// tests that drive it with real events (app, controls, input), and a way to
+// type into it.
 #pragma once
 
 #include <gtest/gtest.h>

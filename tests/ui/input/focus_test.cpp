@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include "form_fixture.h"
+#include "tests/ui/input/input_fixture.h"
 
 namespace {
 

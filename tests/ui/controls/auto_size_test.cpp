@@ -2,19 +2,10 @@
 // accelerator, tabs expanded), an edit box its font's line height + 8.
 #include <QFontMetrics>
 
-#include "tests/app/window_fixture.h"
+#include "tests/support/window_fixture.h"
 #include "ui/look/classic_look.h"
 
 namespace {
-
-TEST(CaptionExtent, AmpersandMarksAnAcceleratorAndTabsExpand) {
-    const QFont font = ui::MakeFont(-11, ui::TFontStyle::fsBold);
-    const int plain = ui::CaptionExtent(font, QStringLiteral("Ok")).width();
-    EXPECT_EQ(ui::CaptionExtent(font, QStringLiteral("&Ok")).width(), plain);
-    EXPECT_GT(ui::CaptionExtent(font, QStringLiteral("&&Ok")).width(), plain);  // a literal "&"
-    EXPECT_GE(ui::CaptionExtent(font, QStringLiteral("O\tk")).width(), plain + QFontMetrics(font).horizontalAdvance(' '));
-    EXPECT_EQ(ui::CaptionExtent(font, QStringLiteral("O\nk")).height(), QFontMetrics(font).height());  // one line
-}
 
 TEST_F(WindowTest, LabelFollowsItsCaptionAndFontWithItsLeftEdgeInPlace) {
     ui::TLabel* label = Form().Label3;

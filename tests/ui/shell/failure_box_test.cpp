@@ -16,7 +16,7 @@
 #include <stdexcept>
 
 #include "calc/calc.h"
-#include "tests/ui/box_watch.h"
+#include "tests/support/box_watch.h"
 #include "ui/shell/application.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <ostream>
 
-#include "tests/keyboard/form_fixture.h"
+#include "tests/ui/input/input_fixture.h"
 #include "ui/input/caret_idle.h"
 
 namespace {

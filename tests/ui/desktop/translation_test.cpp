@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
-#include "tests/ui/box_watch.h"
+#include "tests/support/box_watch.h"
 #include "ui/controls/edit.h"
 #include "ui/shell/application.h"
 #include "ui/shell/failure_report.h"

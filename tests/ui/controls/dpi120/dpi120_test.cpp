@@ -4,7 +4,7 @@
 #include <QFontInfo>
 #include <QScreen>
 
-#include "tests/app/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// The desktop tests run inside the program's application object, on Qt's
-// offscreen platform unless a test's registration names another.
+// The main of the GUI tests that run inside the program's own application
+// object (device pixels, the event processing guarded, the failure box), on
+// Qt's offscreen platform unless a test's registration names another.
 #include <gtest/gtest.h>
 
 #include <QtGlobal>
@@ -7,8 +8,8 @@
 #include "ui/shell/application.h"
 
 int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::InitGoogleTest(&argc, argv);
     ui::TApplication application;
     return RUN_ALL_TESTS();
 }

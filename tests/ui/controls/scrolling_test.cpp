@@ -4,7 +4,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
-#include "tests/app/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/sample/sample_file.h"
+#include "tests/x87/sample/sample_file.h"
 #include "tests/support/reference_cases.h"
 
 namespace {

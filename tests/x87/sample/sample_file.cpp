@@ -1,4 +1,4 @@
-#include "tests/sample/sample_file.h"
+#include "tests/x87/sample/sample_file.h"
 
 #include <cstdio>
 #include <stdexcept>

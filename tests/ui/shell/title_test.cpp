@@ -4,7 +4,7 @@
 #include <QString>
 #include <string>
 
-#include "tests/ui/locale_scope.h"
+#include "tests/ui/shell/locale_scope.h"
 #include "ui/shell/application.h"
 #include "ui/shell/title.h"
 

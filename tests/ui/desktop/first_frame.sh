@@ -8,7 +8,7 @@ set -uo pipefail
 program=$1
 probe=$2
 test_name='first frame'
-. "$(dirname "$0")/../support/session.sh"
+. "$(dirname "$0")/../../support/session.sh"
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
