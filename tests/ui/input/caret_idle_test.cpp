@@ -63,10 +63,10 @@ class CaretIdleTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        Start(form->Edit1);
+        Start(form_->Edit1);
         flash_time = QApplication::cursorFlashTime();
         ASSERT_GT(flash_time, 0) << "the platform's caret does not blink";
-        auto* idle = form->findChild<ui::CaretIdle*>();
+        auto* idle = form_->findChild<ui::CaretIdle*>();
         ASSERT_NE(idle, nullptr) << "the window has no idle caret";
         count = idle->findChild<QTimer*>();
         ASSERT_NE(count, nullptr) << "the idle caret has no count";
@@ -81,7 +81,7 @@ protected:
 
     void ExpectBlinking() {
         EXPECT_EQ(QApplication::cursorFlashTime(), flash_time);
-        EXPECT_TRUE(BlinkTimerRunning(form->Edit1));
+        EXPECT_TRUE(BlinkTimerRunning(form_->Edit1));
         EXPECT_TRUE(count->isActive()) << "the idle time is not counted";
     }
 
@@ -96,13 +96,13 @@ TEST_F(CaretIdleTest, StopsAfterTenSecondsWithTheCaretShown) {
 
     IdleTimeEnds();
     EXPECT_EQ(QApplication::cursorFlashTime(), 0);
-    EXPECT_FALSE(BlinkTimerRunning(form->Edit1)) << "a blink timer still wakes the program";
+    EXPECT_FALSE(BlinkTimerRunning(form_->Edit1)) << "a blink timer still wakes the program";
     EXPECT_FALSE(count->isActive());
-    EXPECT_TRUE(CaretDrawn(form->Edit1));
+    EXPECT_TRUE(CaretDrawn(form_->Edit1));
 
     // Painting and the window's other events are no input: it stays still.
-    form->Edit1->update();
-    form->repaint();
+    form_->Edit1->update();
+    form_->repaint();
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::cursorFlashTime(), 0);
     EXPECT_FALSE(count->isActive());
@@ -113,7 +113,7 @@ class CaretInputTest : public CaretIdleTest, public testing::WithParamInterface<
 TEST_P(CaretInputTest, InputStartsTheBlinkAndTheCountAgain) {
     IdleTimeEnds();
     ASSERT_EQ(QApplication::cursorFlashTime(), 0);
-    GetParam().deliver(form->Edit1);
+    GetParam().deliver(form_->Edit1);
     ExpectBlinking();
     EXPECT_EQ(count->intervalAsDuration(), 10s);
 }

@@ -1,31 +1,14 @@
 // A shown, active calculator window and ways to press keys on it.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <utility>
 
-#include <QApplication>
-#include <QTest>
-#include <gtest/gtest.h>
+#include "tests/support/window_fixture.h"
 
-#include "app/Unit1.h"
-#include "ui/controls/button.h"
-#include "ui/controls/edit.h"
-#include "ui/controls/group_box.h"
-
-using Form = TForm1;
-
-class FormTest : public ::testing::Test {
+// On the shown window: the focus, and the keyboard's key presses.
+class FormTest : public WindowTest {
 protected:
-    void SetUp() override {
-        form = std::make_unique<Form>();
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    void TearDown() override { form.reset(); }
-
     static QWidget* Focus() { return QApplication::focusWidget(); }
 
     // A key-down and key-up at the focused control, as the keyboard delivers them.
@@ -45,13 +28,11 @@ protected:
     // The field name of a control, for messages.
     std::string Name(const QWidget* control) const {
         const std::pair<const QWidget*, const char*> names[] = {
-            {form->Edit1, "Edit1"},     {form->Button1, "Button1"}, {form->Edit2, "Edit2"},
-            {form->GroupBox1, "GroupBox1"}, {form->Button2, "Button2"}, {form->Button3, "Button3"},
-            {form->Button4, "Button4"}, {form->Edit3, "Edit3"}};
+            {form_->Edit1, "Edit1"},     {form_->Button1, "Button1"}, {form_->Edit2, "Edit2"},
+            {form_->GroupBox1, "GroupBox1"}, {form_->Button2, "Button2"}, {form_->Button3, "Button3"},
+            {form_->Button4, "Button4"}, {form_->Edit3, "Edit3"}};
         for (const auto& [widget, name] : names)
             if (widget == control) return name;
         return control == nullptr ? "nothing" : "another widget";
     }
-
-    std::unique_ptr<Form> form;
 };

@@ -10,25 +10,25 @@ namespace {
 using KeyboardTest = FormTest;
 
 TEST_F(KeyboardTest, TabVisitsTheTabStopsInACycleBothWays) {
-    const std::vector<QWidget*> forward = {form->Button1, form->Edit2,   form->Button2,
-                                           form->Button3, form->Button4, form->Edit3,
-                                           form->Edit1,   form->Button1};
-    ASSERT_EQ(Focus(), form->Edit1);
+    const std::vector<QWidget*> forward = {form_->Button1, form_->Edit2,   form_->Button2,
+                                           form_->Button3, form_->Button4, form_->Edit3,
+                                           form_->Edit1,   form_->Button1};
+    ASSERT_EQ(Focus(), form_->Edit1);
     for (QWidget* expected : forward) {
         Press(Qt::Key_Tab);
         EXPECT_EQ(Focus(), expected);
     }
     // Back from Button1: Edit1, then around the end of the list.
-    const std::vector<QWidget*> backward = {form->Edit1,   form->Edit3,   form->Button4,
-                                            form->Button3, form->Button2, form->Edit2,
-                                            form->Button1, form->Edit1};
+    const std::vector<QWidget*> backward = {form_->Edit1,   form_->Edit3,   form_->Button4,
+                                            form_->Button3, form_->Button2, form_->Edit2,
+                                            form_->Button1, form_->Edit1};
     for (QWidget* expected : backward) {
         Press(Qt::Key_Tab, Qt::ShiftModifier);
         EXPECT_EQ(Focus(), expected);
     }
     // The Backtab key code some keyboards send for Shift+Tab walks back as well.
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(Focus(), form->Edit3);
+    EXPECT_EQ(Focus(), form_->Edit3);
 }
 
 TEST_F(KeyboardTest, ArrowKeysWalkEveryControlOutsideTheEditBoxes) {
@@ -39,31 +39,31 @@ TEST_F(KeyboardTest, ArrowKeysWalkEveryControlOutsideTheEditBoxes) {
         QWidget* to;
     };
     const Case cases[] = {
-        {form->Button2, Qt::Key_Left, Qt::NoModifier, form->GroupBox1},
-        {form->Button2, Qt::Key_Up, Qt::NoModifier, form->GroupBox1},
-        {form->GroupBox1, Qt::Key_Tab, Qt::NoModifier, form->Button2},
-        {form->GroupBox1, Qt::Key_Tab, Qt::ShiftModifier, form->Edit2},
-        {form->GroupBox1, Qt::Key_Right, Qt::NoModifier, form->Button2},
-        {form->GroupBox1, Qt::Key_Down, Qt::NoModifier, form->Button2},
-        {form->GroupBox1, Qt::Key_Left, Qt::NoModifier, form->Edit2},
-        {form->Button1, Qt::Key_Right, Qt::NoModifier, form->Edit2},
-        {form->Button1, Qt::Key_Down, Qt::NoModifier, form->Edit2},
-        {form->Button1, Qt::Key_Left, Qt::NoModifier, form->Edit1},
-        {form->Button1, Qt::Key_Up, Qt::NoModifier, form->Edit1},
-        {form->Button4, Qt::Key_Right, Qt::NoModifier, form->Edit3},
-        {form->Button4, Qt::Key_Down, Qt::NoModifier, form->Edit3},
-        {form->Button3, Qt::Key_Left, Qt::NoModifier, form->Button2},
+        {form_->Button2, Qt::Key_Left, Qt::NoModifier, form_->GroupBox1},
+        {form_->Button2, Qt::Key_Up, Qt::NoModifier, form_->GroupBox1},
+        {form_->GroupBox1, Qt::Key_Tab, Qt::NoModifier, form_->Button2},
+        {form_->GroupBox1, Qt::Key_Tab, Qt::ShiftModifier, form_->Edit2},
+        {form_->GroupBox1, Qt::Key_Right, Qt::NoModifier, form_->Button2},
+        {form_->GroupBox1, Qt::Key_Down, Qt::NoModifier, form_->Button2},
+        {form_->GroupBox1, Qt::Key_Left, Qt::NoModifier, form_->Edit2},
+        {form_->Button1, Qt::Key_Right, Qt::NoModifier, form_->Edit2},
+        {form_->Button1, Qt::Key_Down, Qt::NoModifier, form_->Edit2},
+        {form_->Button1, Qt::Key_Left, Qt::NoModifier, form_->Edit1},
+        {form_->Button1, Qt::Key_Up, Qt::NoModifier, form_->Edit1},
+        {form_->Button4, Qt::Key_Right, Qt::NoModifier, form_->Edit3},
+        {form_->Button4, Qt::Key_Down, Qt::NoModifier, form_->Edit3},
+        {form_->Button3, Qt::Key_Left, Qt::NoModifier, form_->Button2},
         // Shift and Ctrl do not change an arrow; Alt makes it do nothing.
-        {form->Button3, Qt::Key_Right, Qt::ShiftModifier, form->Button4},
-        {form->Button3, Qt::Key_Right, Qt::ControlModifier, form->Button4},
-        {form->Button3, Qt::Key_Right, Qt::AltModifier, form->Button3},
-        {form->Button3, Qt::Key_Tab, Qt::AltModifier, form->Button3},
-        {form->Button3, Qt::Key_Tab, Qt::ControlModifier, form->Button3},
-        {form->Edit2, Qt::Key_Tab, Qt::ControlModifier, form->Edit2},
+        {form_->Button3, Qt::Key_Right, Qt::ShiftModifier, form_->Button4},
+        {form_->Button3, Qt::Key_Right, Qt::ControlModifier, form_->Button4},
+        {form_->Button3, Qt::Key_Right, Qt::AltModifier, form_->Button3},
+        {form_->Button3, Qt::Key_Tab, Qt::AltModifier, form_->Button3},
+        {form_->Button3, Qt::Key_Tab, Qt::ControlModifier, form_->Button3},
+        {form_->Edit2, Qt::Key_Tab, Qt::ControlModifier, form_->Edit2},
     };
-    form->Edit1->setText(QStringLiteral("12"));
-    form->Edit2->setText(QStringLiteral("3,5"));
-    form->Edit3->setText(QStringLiteral("-1"));
+    form_->Edit1->setText(QStringLiteral("12"));
+    form_->Edit2->setText(QStringLiteral("3,5"));
+    form_->Edit3->setText(QStringLiteral("-1"));
     for (const Case& c : cases) {
         SCOPED_TRACE(Name(c.from) + " " +
                      QKeySequence(c.key | c.modifiers).toString().toStdString());
@@ -77,9 +77,9 @@ TEST_F(KeyboardTest, ArrowKeysWalkEveryControlOutsideTheEditBoxes) {
 }
 
 TEST_F(KeyboardTest, ArrowKeysInAnEditBoxMoveItsCaretOnly) {
-    form->Edit2->setText(QStringLiteral("1234"));
-    Start(form->Edit2);
-    form->Edit2->setCursorPosition(4);
+    form_->Edit2->setText(QStringLiteral("1234"));
+    Start(form_->Edit2);
+    form_->Edit2->setCursorPosition(4);
     const struct {
         Qt::Key key;
         int caret;
@@ -87,25 +87,25 @@ TEST_F(KeyboardTest, ArrowKeysInAnEditBoxMoveItsCaretOnly) {
                  {Qt::Key_Up, 3},   {Qt::Key_Down, 3}};
     for (const auto& step : steps) {
         Press(step.key);
-        EXPECT_EQ(Focus(), form->Edit2);
-        EXPECT_EQ(form->Edit2->cursorPosition(), step.caret);
+        EXPECT_EQ(Focus(), form_->Edit2);
+        EXPECT_EQ(form_->Edit2->cursorPosition(), step.caret);
     }
 }
 
 TEST_F(KeyboardTest, EnterRepeatsTheClickedButtonWithoutShiftCtrlOrAlt) {
-    form->Edit1->setText(QStringLiteral("2"));
-    form->Edit2->setText(QStringLiteral("3"));
-    QSignalSpy clicks(form->Button3, &QPushButton::clicked);
-    QTest::mouseClick(form->Button3, Qt::LeftButton);
-    ASSERT_EQ(Focus(), form->Button3);
-    ASSERT_TRUE(form->Button3->isDefault());
+    form_->Edit1->setText(QStringLiteral("2"));
+    form_->Edit2->setText(QStringLiteral("3"));
+    QSignalSpy clicks(form_->Button3, &QPushButton::clicked);
+    QTest::mouseClick(form_->Button3, Qt::LeftButton);
+    ASSERT_EQ(Focus(), form_->Button3);
+    ASSERT_TRUE(form_->Button3->isDefault());
     ASSERT_EQ(clicks.count(), 1);
-    EXPECT_EQ(form->Edit3->text(), QStringLiteral("6"));
+    EXPECT_EQ(form_->Edit3->text(), QStringLiteral("6"));
 
-    form->Edit3->clear();
+    form_->Edit3->clear();
     Press(Qt::Key_Return);
     EXPECT_EQ(clicks.count(), 2);
-    EXPECT_EQ(form->Edit3->text(), QStringLiteral("6")) << "Enter multiplies again";
+    EXPECT_EQ(form_->Edit3->text(), QStringLiteral("6")) << "Enter multiplies again";
     for (int i = 0; i < 3; ++i) Repeat(Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(clicks.count(), 5) << "every auto-repeated key-down clicks";
     Press(Qt::Key_Enter, Qt::KeypadModifier);
@@ -118,23 +118,23 @@ TEST_F(KeyboardTest, EnterRepeatsTheClickedButtonWithoutShiftCtrlOrAlt) {
     EXPECT_EQ(clicks.count(), 6);
     Press(Qt::Key_Space);
     EXPECT_EQ(clicks.count(), 7) << "Space clicks the focused button";
-    EXPECT_EQ(Focus(), form->Button3);
+    EXPECT_EQ(Focus(), form_->Button3);
 }
 
 TEST_F(KeyboardTest, EnterAndEscDoNothingOutsideAButtonAndEscNeverCloses) {
     std::vector<std::unique_ptr<QSignalSpy>> clicks;
-    for (QPushButton* button : {form->Button1, form->Button2, form->Button3, form->Button4})
+    for (QPushButton* button : {form_->Button1, form_->Button2, form_->Button3, form_->Button4})
         clicks.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
-    form->Edit1->setText(QStringLiteral("7"));
-    for (QWidget* control : std::vector<QWidget*>{form->Edit1, form->GroupBox1, form->Button4}) {
+    form_->Edit1->setText(QStringLiteral("7"));
+    for (QWidget* control : std::vector<QWidget*>{form_->Edit1, form_->GroupBox1, form_->Button4}) {
         Start(control);
         Press(Qt::Key_Escape);
         Press(Qt::Key_Escape, Qt::ShiftModifier);
-        if (control != form->Button4) Press(Qt::Key_Return);
+        if (control != form_->Button4) Press(Qt::Key_Return);
         EXPECT_EQ(Focus(), control);
-        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form_->isVisible());
     }
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("7"));
+    EXPECT_EQ(form_->Edit1->text(), QStringLiteral("7"));
     for (const auto& spy : clicks) EXPECT_EQ(spy->count(), 0);
 }
 
