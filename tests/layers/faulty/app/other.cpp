@@ -1,0 +1,3 @@
+#include "app/other.h"
+
+#include "app/pair.h"

@@ -1,0 +1,3 @@
+#include "app/pair.h"
+
+#include "app/other.h"

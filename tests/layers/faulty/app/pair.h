@@ -1,0 +1,2 @@
+// The one half of a pair of units that include each other.
+#pragma once

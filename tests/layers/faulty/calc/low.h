@@ -1,0 +1,2 @@
+// Includes the layer above it, which includes it back.
+#include "app/high.h"

@@ -1,0 +1,1 @@
+// In a folder of ui/ that is no layer.
