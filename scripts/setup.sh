@@ -26,10 +26,11 @@ SIMPLECALC_TEST_PACKAGES=(
   g++-aarch64-linux-gnu qemu-user-static
 )
 # What scripts/cross-arm64.sh installs for arm64 through multiarch on top of
-# the package's build dependencies (debian/control): the tests' libraries.
+# the package's build dependencies (debian/control): what the tests load.
 SIMPLECALC_ARM64_PACKAGES=(
   libgtest-dev:arm64 libbenchmark-dev:arm64
   pkgconf:arm64 libxcb-damage0-dev:arm64
+  qt6-wayland:arm64
 )
 
 as_root() {
