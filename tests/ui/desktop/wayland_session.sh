@@ -19,9 +19,13 @@ start_weston() {
   pids+=($!)
   wait_for 20 test -S "$XDG_RUNTIME_DIR/$name" || fail "weston did not start: $(cat "$work/$name.log")"
 }
-# end PID NAME: SIGTERM, then the exit code must be 0.
+# end PID NAME: SIGTERM, then the program must end within 10 s, exit code 0.
 end() {
   kill -TERM "$1"
+  if ! wait_for 10 bash -c "! kill -0 $1"; then
+    kill -KILL "$1"
+    fail "$2: still running 10 s after SIGTERM"
+  fi
   wait "$1"
   local code=$?
   [ "$code" -eq 0 ] || fail "$2: exit code $code after SIGTERM: $(cat "$work/$2.err")"
@@ -34,6 +38,12 @@ app=$!
 pids+=("$app")
 wait_for 20 grep -q 'xdg_toplevel@' "$work/native.err" ||
   fail "no Wayland toplevel without an X server: $(grep -v '^\[' "$work/native.err" | head -5)"
+# Ended only once its window is configured and has settled: Qt 6.4's Wayland
+# client can deadlock in its own teardown when a program ends within the first
+# tenth of a second of showing a window (a plain Qt window does the same).
+wait_for 20 grep -q 'xdg_surface@[0-9]*\.ack_configure' "$work/native.err" ||
+  fail "the Wayland window was never configured"
+sleep 0.5
 end "$app" native
 
 # Wayland with XWayland: X.
