@@ -146,7 +146,8 @@ std::vector<QObject*> TForm::BuildFromLayout(const TFormData& form, std::span<co
 
     // The form's font first, so that nothing is measured in Qt's default
     // font (which would load a font file the window never shows).
-    setFont(MakeFont(FormFontHeight(form, ScreenPixelsPerInch()), form.font.style));
+    const int pixels_per_inch = ScreenPixelsPerInch();
+    setFont(MakeFont(FormFontHeight(form, pixels_per_inch), form.font.style));
 
     // The window's place, and its native window, before the controls: the
     // window manager works out its frame while they are built.
@@ -174,7 +175,7 @@ std::vector<QObject*> TForm::BuildFromLayout(const TFormData& form, std::span<co
         previous_stop = control;
     }
 
-    ScaleToScreen(form, controls, built);
+    ScaleToScreen(form, controls, built, pixels_per_inch);
     surface_->FitToControls();
     return built;
 }
@@ -216,9 +217,8 @@ QObject* TForm::CreateControl(const TControlData& data) {
 int TForm::ScreenPixelsPerInch() const { return qRound(screen()->logicalDotsPerInchY()); }
 
 void TForm::ScaleToScreen(const TFormData& form, std::span<const TControlData> controls,
-                          const std::vector<QObject*>& built) {
-    const int pixels_per_inch = ScreenPixelsPerInch();
-    setFont(MakeFont(FormFontHeight(form, pixels_per_inch), form.font.style));
+                          const std::vector<QObject*>& built, int pixels_per_inch) {
+    // The form's font is already the one for this density; M is measured in it.
     const ScaledLayout scaled = ScaleLayout(form, controls, pixels_per_inch, TextHeight(font()));
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const TControlData& data = controls[i];

@@ -46,7 +46,7 @@ private:
 
     QObject* CreateControl(const TControlData& data);
     void ScaleToScreen(const TFormData& form, std::span<const TControlData> controls,
-                       const std::vector<QObject*>& built);
+                       const std::vector<QObject*>& built, int pixels_per_inch);
     void ApplyColors();  // the system colours' current values
     void PlaceWindow();
     int ScreenPixelsPerInch() const;
