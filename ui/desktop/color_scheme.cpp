@@ -111,13 +111,21 @@ bool GnomeSettingPrefersDark(const QString& printed) {
     return printed.trimmed() == QStringLiteral("'prefer-dark'");
 }
 
+namespace {
+
+// Applies KDE's colours where its files give them; whether they did.
+bool FollowKdeColors() {
+    const std::optional<QPalette> palette = ReadKdePalette();
+    if (palette) ApplyDesktopPalette(*palette);
+    return palette.has_value();
+}
+
+}  // namespace
+
 DesktopColorScheme::DesktopColorScheme(QObject* parent) : QObject(parent) {}
 
 void DesktopColorScheme::Start() {
-    if (DesktopIs("KDE")) {
-        kde_palette_ = ReadKdePalette();
-        if (kde_palette_) ApplyDesktopPalette(*kde_palette_);
-    }
+    if (DesktopIs("KDE")) FollowKdeColors();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         ReadGnomeSettings();
@@ -179,14 +187,8 @@ void DesktopColorScheme::SettingChanged(const QDBusMessage& signal) {
 }
 
 void DesktopColorScheme::Follow(int color_scheme) {
-    if (DesktopIs("KDE")) {
-        // KDE's own colours are the desktop's colours, light or dark.
-        kde_palette_ = ReadKdePalette();
-        if (kde_palette_) {
-            ApplyDesktopPalette(*kde_palette_);
-            return;
-        }
-    }
+    // KDE's own colours are the desktop's colours, light or dark.
+    if (DesktopIs("KDE") && FollowKdeColors()) return;
     ApplyColorScheme(color_scheme == kPreferDark ? ColorScheme::Dark : ColorScheme::Light);
 }
 

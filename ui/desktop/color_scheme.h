@@ -34,8 +34,6 @@ private:
     void ReadAnswered(QDBusPendingCallWatcher* watcher, const char* method);
     void ReadGnomeSettings();
     void Follow(int color_scheme);  // the portal's value: 0 none, 1 dark, 2 light
-
-    std::optional<QPalette> kde_palette_;
 };
 
 // Starts following the desktop's colours once `window` (with its native
