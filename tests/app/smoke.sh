@@ -10,16 +10,7 @@ screenshot=$2
 test_name=smoke
 . "$(dirname "$0")/../support/session.sh"
 
-# Xvfb picks a free display and writes its number to the given descriptor.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for 10 grep -q . "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 10 wmctrl -m || fail "the window manager did not start"
+start_x_session
 
 # run_and_close PROGRAM TITLE [SCREENSHOT]: starts PROGRAM, checks its window,
 # saves the screenshot, closes it politely and checks the exit code.

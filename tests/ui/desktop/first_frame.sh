@@ -10,14 +10,8 @@ probe=$2
 test_name='first frame'
 . "$(dirname "$0")/../../support/session.sh"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for 10 grep -q . "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 10 wmctrl -m || fail "the window manager did not start"
+start_x_session
+unset QT_QPA_PLATFORM
 
 # What the probe saw up to the painted frame. The frame's extents (left,
 # right, top, bottom) decide the client size.
