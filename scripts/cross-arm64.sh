@@ -25,10 +25,7 @@ if ! dpkg --print-foreign-architectures | grep -qx arm64; then
   as_root dpkg --add-architecture arm64
   apt_get update -qq
 fi
-missing=()
-for pkg in "${SIMPLECALC_ARM64_PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-done
+missing_packages "${SIMPLECALC_ARM64_PACKAGES[@]}"
 if ! dpkg-checkbuilddeps -a arm64 >/dev/null 2>&1 || [ ${#missing[@]} -gt 0 ]; then
   # Multiarch needs each library at one version for both architectures, so
   # amd64 packages may be upgraded; none may be removed.

@@ -64,12 +64,19 @@ apt_get() {
   done
 }
 
-# install_packages NAME...: apt-get installs the ones that are missing.
-install_packages() {
-  local missing=() pkg
+# missing_packages NAME...: sets the array `missing` to the ones not installed.
+missing_packages() {
+  local pkg
+  missing=()
   for pkg in "$@"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
   done
+}
+
+# install_packages NAME...: apt-get installs the ones that are missing.
+install_packages() {
+  local missing
+  missing_packages "$@"
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
   apt_get update -qq
