@@ -92,7 +92,7 @@ public:
     explicit EditBoxes(std::array<ui::TEdit*, 3> boxes) : boxes_(boxes) {}
     std::string Text(int box) const override { return boxes_.at(std::size_t(box - 1))->text().toStdString(); }
     void SetText(int box, const std::string& text) override {
-        boxes_.at(std::size_t(box - 1))->setText(QString::fromStdString(text));
+        boxes_.at(std::size_t(box - 1))->SetText(QString::fromStdString(text));
     }
 
 private:

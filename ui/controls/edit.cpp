@@ -21,6 +21,11 @@ void TEdit::SetFont(const QFont& font, TColor color) {
     AutoSize();
 }
 
+void TEdit::SetText(const QString& text) {
+    setText(text);  // leaves the caret at the end, the text's tail in view
+    setCursorPosition(0);
+}
+
 void TEdit::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) AutoSize();
     QLineEdit::changeEvent(event);

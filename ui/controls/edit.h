@@ -1,5 +1,5 @@
 // TEdit: a one-line edit box with a sunken edge and no inner margins, whose
-// height follows its font.
+// height follows its font. A text the program sets shows from its start.
 #pragma once
 
 #include <QLineEdit>
@@ -15,6 +15,11 @@ public:
 
     // Text in the font's colour on clWindow.
     void SetFont(const QFont& font, TColor color);
+
+    // Replaces the text as the program sets it: shown from its first
+    // character, the caret before it, however long the text is. (Typing
+    // leaves the caret after what was typed, as ever.)
+    void SetText(const QString& text);
 
 protected:
     void changeEvent(QEvent* event) override;
