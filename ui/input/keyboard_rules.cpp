@@ -1,9 +1,11 @@
 #include "ui/input/keyboard_rules.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 
 namespace ui {
 namespace {
@@ -34,6 +36,10 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
 
 bool KeyboardRules::HandleKey(QWidget* receiver, const QKeyEvent& key) {
     const int code = key.key();
+    if (code == Qt::Key_F10 && (key.modifiers() & kShiftCtrlAlt) == Qt::ShiftModifier) {
+        OpenContextMenu();
+        return true;
+    }
     if (!IsFormKey(code)) return false;
 
     QWidget* focus = QApplication::focusWidget();
@@ -74,6 +80,15 @@ bool KeyboardRules::HandleKey(QWidget* receiver, const QKeyEvent& key) {
     default:  // Esc
         return true;
     }
+}
+
+void KeyboardRules::OpenContextMenu() {
+    // The Menu key reaches the window as a keyboard context menu request,
+    // which the window hands to its focused control, placed at the caret.
+    QWindow* window = Form()->windowHandle();
+    if (window == nullptr) return;
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), window->mapToGlobal(QPoint()));
+    QCoreApplication::sendEvent(window, &request);
 }
 
 }  // namespace ui

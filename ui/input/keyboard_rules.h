@@ -16,6 +16,7 @@ namespace ui {
 //   Enter             clicks the focused button, only without Shift, Ctrl, Alt;
 //   Esc               nothing; the form never closes on it.
 // With Alt held the form does nothing with them. Space stays with the button.
+// Shift+F10 opens the focused control's context menu, as the Menu key does.
 class KeyboardRules : public FormEventFilter {
     Q_OBJECT
 public:
@@ -27,6 +28,7 @@ protected:
 private:
     // True when the key was the form's (used up, the control never sees it).
     bool HandleKey(QWidget* receiver, const QKeyEvent& key);
+    void OpenContextMenu();
 };
 
 }  // namespace ui

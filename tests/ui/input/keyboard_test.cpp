@@ -1,5 +1,7 @@
-// Tab, the arrow keys, Enter and Esc on the calculator window.
+// Tab, the arrow keys, Enter, Esc and Shift+F10 on the calculator window.
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -136,6 +138,63 @@ TEST_F(KeyboardTest, EnterAndEscDoNothingOutsideAButtonAndEscNeverCloses) {
     }
     EXPECT_EQ(form_->Edit1->text(), QStringLiteral("7"));
     for (const auto& spy : clicks) EXPECT_EQ(spy->count(), 0);
+}
+
+// What a key press opened as a popup menu, closed again with Esc.
+struct OpenedMenu {
+    bool opened = false;
+    QPoint at;
+    int actions = 0;
+    bool closed_by_esc = false;
+};
+
+OpenedMenu PressAndCloseMenu(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    OpenedMenu seen;
+    QWidget* window = QApplication::focusWidget()->window();
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QApplication::processEvents();
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return seen;
+    seen.opened = menu->isVisible();
+    seen.at = menu->geometry().topLeft();
+    seen.actions = int(menu->actions().size());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    seen.closed_by_esc = menu == nullptr || !menu->isVisible();
+    if (menu) menu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the menu goes when closed
+    // The popup took the activation; the window manager gives it back.
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    return seen;
+}
+
+TEST_F(KeyboardTest, ShiftF10OpensTheEditBoxsContextMenuAtTheCaret) {
+    for (QLineEdit* box : {form_->Edit1, form_->Edit2, form_->Edit3}) {
+        SCOPED_TRACE(Name(box));
+        Start(box);
+        QTest::keyClicks(box, QStringLiteral("12.5"));
+        QTest::keyClick(box, Qt::Key_Left);
+        const QPoint caret = box->mapToGlobal(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+        const OpenedMenu menu = PressAndCloseMenu(Qt::Key_F10, Qt::ShiftModifier);
+        EXPECT_TRUE(menu.opened);
+        EXPECT_EQ(menu.at, caret);
+        EXPECT_GE(menu.actions, 5);  // undo, redo, cut, copy, paste, delete, select all
+        EXPECT_TRUE(menu.closed_by_esc);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(Focus(), box);
+        EXPECT_EQ(box->text(), QStringLiteral("12.5"));
+        EXPECT_EQ(box->cursorPosition(), 3);
+    }
+    // Only Shift with F10: F10 alone and with Ctrl or Alt open nothing, and
+    // a button has no context menu.
+    Start(form_->Edit1);
+    for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier),
+                                            Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier),
+                                            Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::AltModifier)})
+        EXPECT_FALSE(PressAndCloseMenu(Qt::Key_F10, modifiers).opened) << int(modifiers);
+    Start(form_->Button2);
+    EXPECT_FALSE(PressAndCloseMenu(Qt::Key_F10, Qt::ShiftModifier).opened);
+    EXPECT_EQ(Focus(), form_->Button2);
 }
 
 }  // namespace
