@@ -13,7 +13,7 @@ enum class TColor {
     clWindowText,    // window text: labels, edit text
     clBtnHighlight,  // button highlight: light outline of the group frame
     clBtnShadow,     // button shadow: dark outline of the group frame
-    clRed,           // fixed red, the buttons' text
+    clRed,           // red, the buttons' text (lightened on a dark face)
 };
 
 // A control's class; its values are the classes themselves.

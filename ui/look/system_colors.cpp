@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+#include "ui/look/contrast.h"
+
 namespace ui {
 
 namespace {
@@ -27,10 +29,9 @@ struct RoleColor {
     QRgb rgb;
 };
 
-// The dark colours of GNOME's own dark theme. The face is dark enough that
-// the buttons' fixed red keeps a contrast of 3:1 on it (bold text of 14
-// points); highlight and shadow stand apart from the face by the same steps
-// as in a light scheme, so the etched frame and the boxes' sunken edges show.
+// The dark colours of GNOME's own dark theme. Highlight and shadow stand
+// apart from the face by the same steps as in a light scheme, so the etched
+// frame and the boxes' sunken edges show.
 constexpr std::array<RoleColor, 17> kDarkColors = {{
     {QPalette::Window, 0xff353535},          // clBtnFace's neighbour: the form's own colour
     {QPalette::Button, 0xff353535},          // clBtnFace
@@ -62,11 +63,25 @@ void Apply(const QPalette& palette) {
     QApplication::setPalette(palette);
 }
 
+// clRed on a face: pure red where the face is the lighter of the two, as
+// in a light scheme; on a darker face the red mixed with white in the least
+// step that reaches the contrast text needs (white where none does).
+QColor RedOn(const QColor& face) {
+    const QColor red(255, 0, 0);
+    if (RelativeLuminance(face) >= RelativeLuminance(red)) return red;
+    for (int white = 0; white < 255; ++white) {
+        const QColor mixed(255, white, white);
+        if (ContrastRatio(mixed, face) >= kTextContrast) return mixed;
+    }
+    return QColor(255, 255, 255);
+}
+
 }  // namespace
 
 QColor ColorToRGB(TColor color) {
-    if (color == TColor::clRed) return QColor(255, 0, 0);
-    return QGuiApplication::palette().color(QPalette::Active, RoleOf(color));
+    const QPalette palette = QGuiApplication::palette();
+    if (color == TColor::clRed) return RedOn(palette.color(QPalette::Active, QPalette::Button));
+    return palette.color(QPalette::Active, RoleOf(color));
 }
 
 QPalette SchemePalette(ColorScheme scheme) {

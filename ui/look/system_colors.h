@@ -10,7 +10,10 @@
 namespace ui {
 
 // The colour's current value: system colours from the application palette
-// (the user's colour scheme), clRed fixed.
+// (the user's colour scheme); clRed pure red where the button face is
+// lighter than red (a light scheme), else lightened towards white until it
+// stands 4.5:1 against clBtnFace, so the buttons' captions stay readable
+// in a dark scheme.
 QColor ColorToRGB(TColor color);
 
 // The desktop's colour preference.

@@ -12,7 +12,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cmath>
 #include <memory>
 
 #include "app/Unit1.h"
@@ -20,19 +19,12 @@
 #include "ui/controls/edit.h"
 #include "ui/controls/group_box.h"
 #include "ui/desktop/color_scheme.h"
+#include "ui/look/contrast.h"
 #include "ui/look/system_colors.h"
 
 namespace {
 
-// WCAG's contrast ratio of two colours.
-double Contrast(QColor a, QColor b) {
-    auto luminance = [](QColor c) {
-        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double x = luminance(a), y = luminance(b);
-    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
+using ui::ContrastRatio;
 
 // What a person sees of the window's colours, read off its grabbed pixels.
 struct Seen {
@@ -105,12 +97,17 @@ protected:
         ASSERT_EQ(seen.face.name().toStdString(), face.name().toStdString());
         EXPECT_EQ(seen.box, ui::SchemePalette(scheme).color(QPalette::Base));
         // The etched frame's two lines and the box's sunken edge stand apart
-        // from the face; the red caption stays readable on it.
-        EXPECT_GE(Contrast(seen.frame_light, seen.face), 1.1) << seen.frame_light.name().toStdString();
-        EXPECT_GE(Contrast(seen.frame_dark, seen.face), 1.1) << seen.frame_dark.name().toStdString();
-        EXPECT_GE(Contrast(seen.box_edge, seen.face), 1.1) << seen.box_edge.name().toStdString();
-        EXPECT_EQ(seen.caption, QColor(255, 0, 0));
-        EXPECT_GE(Contrast(seen.caption, seen.face), 3.0);
+        // from the face.
+        EXPECT_GE(ContrastRatio(seen.frame_light, seen.face), 1.1) << seen.frame_light.name().toStdString();
+        EXPECT_GE(ContrastRatio(seen.frame_dark, seen.face), 1.1) << seen.frame_dark.name().toStdString();
+        EXPECT_GE(ContrastRatio(seen.box_edge, seen.face), 1.1) << seen.box_edge.name().toStdString();
+        // The captions are pure red on the light face, readable red on the dark one.
+        if (scheme == ui::ColorScheme::Light) {
+            EXPECT_EQ(seen.caption, QColor(255, 0, 0)) << seen.caption.name().toStdString();
+        } else {
+            EXPECT_GE(ContrastRatio(seen.caption, seen.face), ui::kTextContrast) << seen.caption.name().toStdString();
+            EXPECT_GT(seen.caption.red() - seen.caption.green(), 100) << seen.caption.name().toStdString();
+        }
     }
 
     // A session bus of the test's own, with the fake portal on it answering
@@ -185,8 +182,9 @@ TEST_F(ColorSchemeTest, TakesKdesOwnColoursFromItsColourFile) {
     SaveScreenshot("kde");
     EXPECT_EQ(seen.face, QColor(49, 54, 59));
     EXPECT_EQ(seen.box, QColor(27, 30, 32));
-    EXPECT_GE(Contrast(seen.frame_light, seen.face), 1.1);
-    EXPECT_GE(Contrast(seen.frame_dark, seen.face), 1.1);
+    EXPECT_GE(ContrastRatio(seen.frame_light, seen.face), 1.1);
+    EXPECT_GE(ContrastRatio(seen.frame_dark, seen.face), 1.1);
+    EXPECT_GE(ContrastRatio(seen.caption, seen.face), ui::kTextContrast) << seen.caption.name().toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+// The buttons' red on the faces of light and dark schemes: pure red on a
+// light face, a lighter red that text can be read in on a dark one; and the
+// contrast measure it is judged by.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "ui/look/contrast.h"
+#include "ui/look/system_colors.h"
+
+namespace {
+
+using ui::ContrastRatio;
+
+TEST(ContrastRatio, MeasuresAsWcagDoes) {
+    const struct {
+        QColor a, b;
+        double ratio;
+    } cases[] = {
+        {Qt::black, Qt::white, 21.0},
+        {QColor(0x777777), QColor(0x777777), 1.0},
+        {QColor(0xff0000), Qt::white, 4.00},
+        {QColor(0xff0000), QColor(0x353535), 3.07},
+        {QColor(0xff0000), QColor(0x31363b), 3.05},
+        {QColor(0xff8080), QColor(0x353535), 5.05},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.005) << c.a.name().toStdString() << " on " << c.b.name().toStdString();
+        EXPECT_DOUBLE_EQ(ContrastRatio(c.a, c.b), ContrastRatio(c.b, c.a));
+    }
+}
+
+class RedOnFace : public testing::Test {
+protected:
+    void TearDown() override { ui::ApplyColorScheme(ui::ColorScheme::Light); }
+    static void ApplyFace(const QColor& face) {
+        QPalette palette = ui::SchemePalette(ui::ColorScheme::Light);
+        palette.setColor(QPalette::Button, face);
+        ui::ApplyDesktopPalette(palette);
+    }
+};
+
+TEST_F(RedOnFace, StaysPureRedOnALightFace) {
+    for (const QColor face : {QColor(0xefefef), QColor(0xd4d0c8), QColor(Qt::white), QColor(Qt::black)}) {
+        ApplyFace(face);
+        EXPECT_EQ(ui::ColorToRGB(ui::TColor::clRed), QColor(255, 0, 0)) << face.name().toStdString();
+    }
+    ui::ApplyColorScheme(ui::ColorScheme::Light);
+    EXPECT_EQ(ui::ColorToRGB(ui::TColor::clRed), QColor(255, 0, 0)) << "the light scheme";
+}
+
+TEST_F(RedOnFace, IsReadableOnEveryDarkFace) {
+    // The dark scheme's face, Breeze Dark's, a near-black and a dark grey on
+    // which white is the only answer.
+    const struct {
+        QColor face;
+        bool white;
+    } cases[] = {
+        {QColor(0x353535), false}, {QColor(0x31363b), false}, {QColor(0x1b1e20), false},
+        {QColor(0x202020), false}, {QColor(0x5a5a5a), false}, {QColor(0x7a7a7a), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face.name().toStdString());
+        ApplyFace(c.face);
+        ASSERT_EQ(ui::ColorToRGB(ui::TColor::clBtnFace), c.face);
+        const QColor red = ui::ColorToRGB(ui::TColor::clRed);
+        if (c.white) {
+            EXPECT_EQ(red, QColor(Qt::white));
+            continue;
+        }
+        EXPECT_GE(ContrastRatio(red, c.face), ui::kTextContrast);
+        // Still red: full red, equal green and blue, and one step less is
+        // not enough.
+        EXPECT_EQ(red.red(), 255);
+        EXPECT_EQ(red.green(), red.blue());
+        EXPECT_LT(red.green(), 200);
+        if (red.green() > 0) {
+            EXPECT_LT(ContrastRatio(QColor(255, red.green() - 1, red.blue() - 1), c.face), ui::kTextContrast);
+        }
+    }
+    ui::ApplyColorScheme(ui::ColorScheme::Dark);
+    EXPECT_GE(ContrastRatio(ui::ColorToRGB(ui::TColor::clRed), ui::ColorToRGB(ui::TColor::clBtnFace)), ui::kTextContrast)
+        << "the dark scheme";
+}
+
+}  // namespace
