@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QStyle>
-#include <QStyleFactory>
+
+#include "ui/look/classic_style.h"
 
 namespace ui {
 
@@ -14,14 +14,11 @@ namespace {
 // the Cyrillic captions, and is narrow enough that the large bold caption stays
 // inside the layout's extent.
 constexpr const char* kReplacementFace = "DejaVu Sans Condensed";
-constexpr const char* kStyleName = "Windows";
 
 }  // namespace
 
 void ApplyClassicLook() {
-    if (QApplication::style() && QApplication::style()->name().compare(QLatin1String(kStyleName), Qt::CaseInsensitive) == 0)
-        return;
-    if (QStyle* style = QStyleFactory::create(QLatin1String(kStyleName))) QApplication::setStyle(style);
+    if (qobject_cast<ClassicStyle*>(QApplication::style()) == nullptr) QApplication::setStyle(new ClassicStyle);
 }
 
 QString ReplacementFace(std::string_view face) {

@@ -1,5 +1,6 @@
-// The classic look of the program's windows: Qt's "Windows" style, the
-// system colours of the application palette, and fonts by face name.
+// The classic look of the program's windows: the classic style (Qt's
+// "Windows" style, its edges scaled whole), the system colours of the
+// application palette, and fonts by face name.
 #pragma once
 
 #include <QFont>
@@ -11,7 +12,7 @@
 
 namespace ui {
 
-// Installs the "Windows" style for the application (once); the palette stays
+// Installs the classic style for the application (once); the palette stays
 // the application's, so the system colours are the user's colour scheme.
 void ApplyClassicLook();
 

@@ -1,7 +1,8 @@
 // The window drawn whole at a scale factor (QT_SCALE_FACTOR, one
 // registration per factor), judged in the device pixels of its grabbed
-// image, which is also saved: the edit boxes' insides clean, the etched
-// frame's two lines there, no caption cut.
+// image, which is also saved: the edit boxes' insides clean, their edges and
+// the buttons' the unscaled ones magnified, the etched frame's two lines
+// there, no caption cut.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -88,6 +89,41 @@ TEST_F(ScaleTest, TheEmptyBoxesAreCleanInside) {
                 dark += std::max({seen.red(), seen.green(), seen.blue()}) < 96;
             }
         EXPECT_EQ(dark, 0) << box->objectName().toStdString() << " shows dark pixels at factor " << factor_;
+    }
+}
+
+// Every pixel of a box's or a button's edge (and of the focus mark inside
+// the focused button) covers, wholly, only device pixels of its own colour:
+// the edges are those of the window drawn unscaled, magnified, with no ring
+// of another colour inside them.
+TEST_F(ScaleTest, TheEdgesAreTheUnscaledEdgesMagnified) {
+    QImage unscaled(form_->size(), QImage::Format_RGB32);
+    unscaled.setDevicePixelRatio(1);
+    form_->render(&unscaled);
+    unscaled.save(QStringLiteral(SCREENSHOT_DIR "/factor-%1-unscaled.png").arg(factor_));
+    const struct {
+        const QWidget* control;
+        int edge;  // how deep the edge reaches in
+    } controls[] = {
+        {form_->Edit1, 2},   {form_->Edit2, 2},   {form_->Edit3, 2},   {form_->Button1, 4},
+        {form_->Button2, 2}, {form_->Button3, 2}, {form_->Button4, 2},
+    };
+    for (const auto& [control, edge] : controls) {
+        const QRect bounds = OnForm(control, control->rect());
+        const QRect inside = bounds.adjusted(edge, edge, -edge, -edge);
+        int pixels = 0, wrong = 0;
+        for (int y = bounds.top(); y <= bounds.bottom(); ++y)
+            for (int x = bounds.left(); x <= bounds.right(); ++x) {
+                if (inside.contains(x, y)) continue;
+                const QRect device = Device(QRect(x, y, 1, 1));
+                if (device.isEmpty()) continue;
+                const QColor expected = unscaled.pixelColor(x, y);
+                pixels += device.width() * device.height();
+                wrong += Stray(device, expected);
+            }
+        EXPECT_GT(pixels, 0);
+        EXPECT_EQ(wrong, 0) << control->objectName().toStdString() << ": " << wrong << " of " << pixels
+                            << " device pixels of its edge differ at factor " << factor_;
     }
 }
 
