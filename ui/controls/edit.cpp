@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 
+#include "ui/controls/change_announcement.h"
 #include "ui/look/classic_look.h"
 
 namespace ui {
@@ -13,6 +14,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setContentsMargins(0, 0, 0, 0);
     colors_.Apply();
     AutoSize();
+    AnnounceChangesOf(*this);
 }
 
 void TEdit::SetFont(const QFont& font, TColor color) {

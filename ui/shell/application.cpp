@@ -12,6 +12,7 @@
 #include "ui/desktop/platform_choice.h"
 #include "ui/desktop/session_bus.h"
 #include "ui/desktop/translations.h"
+#include "ui/shell/application_accessible.h"
 #include "ui/shell/main_icon.h"
 #include "ui/shell/show_request.h"
 #include "ui/shell/termination_signals.h"
@@ -81,6 +82,7 @@ TApplication::TApplication(int& argc, char** argv)
     setApplicationName(title_);
     setDesktopFileName(QStringLiteral("io.github.simplecalc.SimpleCalc"));
     setWindowIcon(LoadMainIcon());
+    InstallAccessibility();
     LoadQtTranslations();
     setQuitOnLastWindowClosed(false);  // the main window's close decides
 

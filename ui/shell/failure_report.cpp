@@ -32,6 +32,9 @@ std::string TypeName(const std::type_info* type) {
 void ShowStopBox(const QString& caption, const QString& text, QWidget* parent) {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    // The stop icon says what the box is: a screen reader names it so.
+    if (auto* icon = box.findChild<QWidget*>(QStringLiteral("qt_msgboxex_icon_label")))
+        icon->setAccessibleName(QStringLiteral("Error"));
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

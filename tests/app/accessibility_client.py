@@ -1,0 +1,256 @@
+#!/usr/bin/python3
+"""A screen reader's questions to the running calculator, through AT-SPI.
+
+    accessibility_client.py PID
+
+Finds the program's application on the accessibility bus and checks, as a
+screen reader meets it: the tree (a frame holding the three boxes and the
+group "Функции" with its four buttons, nothing unnamed between, no
+controller relations, the application not described by a path); every Text
+question at every offset of a table of texts in a box; the text attributes as
+one run; the boxes set through EditableText, "/" pressed through Action, the
+result and its caret read back, and the result told to the focused button.
+Every question has a time limit: one without an answer fails the run (the
+program is then stuck, so the run stops there). Exits non-zero on a failure.
+"""
+import sys
+import time
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+# The Text calls a screen reader makes (Orca's) are the ones libatspi calls old.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+ANSWER_TIMEOUT_MS = 3000  # for each question
+APPEAR_TIMEOUT_S = 20
+
+# Texts a box may hold: empty, signs, separators, exponents, spaces, letters,
+# non-ASCII letters and a character outside the BMP.
+TEXTS = ["", "7", "-", "-3", "-0.25", "3.5", "1,5", "abc", "10", "1.5E+20", "-1e-5",
+         " 2 ", "3.5 + 1", "1..2", "Привет", "число 3,5", "x\U0001F600y"]
+
+BOUNDARIES = {
+    "char": Atspi.TextBoundaryType.CHAR,
+    "word start": Atspi.TextBoundaryType.WORD_START,
+    "word end": Atspi.TextBoundaryType.WORD_END,
+    "sentence": Atspi.TextBoundaryType.SENTENCE_START,
+    "line": Atspi.TextBoundaryType.LINE_START,
+}
+
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAIL:", message, file=sys.stderr)
+
+
+class NoAnswer(Exception):
+    pass
+
+
+def ask(question, call, *args):
+    """One question; a time-out ends the run, the program no longer answers."""
+    try:
+        return call(*args)
+    except GLib.Error as error:
+        if "timeout" in str(error).lower() or "timed out" in str(error).lower() or \
+                "NoReply" in str(error):
+            raise NoAnswer(f"no answer within {ANSWER_TIMEOUT_MS} ms to {question}") from error
+        raise
+
+
+def utf16(text):
+    """Qt counts offsets in UTF-16 code units."""
+    return len(text.encode("utf-16-le")) // 2
+
+
+def find_application(pid):
+    deadline = time.monotonic() + APPEAR_TIMEOUT_S
+    while time.monotonic() < deadline:
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            try:
+                if app is not None and app.get_process_id() == pid and app.get_child_count() > 0:
+                    return app
+            except GLib.Error:
+                pass
+        time.sleep(0.2)
+    raise SystemExit(f"FAIL: the program (pid {pid}) did not appear on the accessibility bus")
+
+
+def children(obj):
+    return [obj.get_child_at_index(i) for i in range(obj.get_child_count())]
+
+
+def walk(obj):
+    yield obj
+    for child in children(obj):
+        yield from walk(child)
+
+
+def describe(obj):
+    return f"{obj.get_role_name()} '{obj.get_name()}'"
+
+
+def check_tree(app):
+    description = app.get_description()
+    if "/" in description:
+        fail(f"the application is described by a path: '{description}'")
+    frames = children(app)
+    if len(frames) != 1 or frames[0].get_role() != Atspi.Role.FRAME:
+        fail(f"the application's one child should be a frame: {[describe(f) for f in frames]}")
+    window = frames[0]
+    if window.get_name() != "Калькулятор(Простой)":
+        fail(f"the window is named '{window.get_name()}'")
+    shape = [(c.get_role(), c.get_name()) for c in children(window)]
+    expected = [(Atspi.Role.PANEL, "Функции"),
+                (Atspi.Role.TEXT, "Введите первое число :"),
+                (Atspi.Role.TEXT, "Введите второе число :"),
+                (Atspi.Role.TEXT, "Результат")]
+    if sorted(shape) != sorted(expected):
+        fail(f"the window holds {[describe(c) for c in children(window)]}")
+    for obj in walk(window):
+        if obj.get_role() in (Atspi.Role.FILLER, Atspi.Role.UNKNOWN) or not obj.get_name():
+            fail(f"an unnamed or filler level in the tree: {describe(obj)}")
+        if obj is not window and obj.get_parent() is None:
+            fail(f"{describe(obj)} has no parent")
+        for relation in obj.get_relation_set():
+            if relation.get_relation_type() == Atspi.RelationType.CONTROLLER_FOR:
+                fail(f"{describe(obj)} claims to control {relation.get_n_targets()} objects")
+    group = next((c for c in children(window) if c.get_role() == Atspi.Role.PANEL), None)
+    if group is None:
+        fail("no group in the window")
+        return
+    buttons = {b.get_name(): b for b in children(group)}
+    if sorted(buttons) != sorted(["Сложить", "Вычесть", "Умножить", "Разделить"]) or \
+            any(b.get_role() != Atspi.Role.PUSH_BUTTON for b in buttons.values()):
+        fail(f"the group holds {[describe(b) for b in children(group)]}")
+    for button in buttons.values():
+        parent = button.get_parent()
+        if parent is None or parent.get_name() != "Функции" or \
+                button.get_index_in_parent() != children(group).index(button):
+            fail(f"{describe(button)} does not name the group as its parent")
+
+
+def set_text(box, text):
+    ask(f"SetTextContents('{text}')", box.get_editable_text_iface().set_text_contents, text)
+    got = ask("GetText", box.get_text, 0, -1)
+    if got != text:
+        fail(f"a box set through EditableText to '{text}' holds '{got}'")
+
+
+def check_range(text, what, offset, answer):
+    """An answer's range lies in the text and its string is that part of it."""
+    length = utf16(text)
+    start, end, string = answer.start_offset, answer.end_offset, answer.content
+    if string == "" and start == end:
+        return True
+    if not (0 <= start <= end <= length):
+        fail(f"{what} at {offset} of '{text}': range {start}..{end} outside 0..{length}")
+        return False
+    units = text.encode("utf-16-le")
+    part = units[2 * start:2 * end].decode("utf-16-le", errors="replace")
+    if part != string:
+        fail(f"{what} at {offset} of '{text}': '{string}' is not {start}..{end} ('{part}')")
+        return False
+    return True
+
+
+def check_text_questions(box):
+    text_iface = box.get_text_iface()
+    for text in TEXTS:
+        set_text(box, text)
+        length = utf16(text)
+        if ask("GetCharacterCount", text_iface.get_character_count) != length:
+            fail(f"'{text}' counted as {text_iface.get_character_count()} characters")
+        for offset in range(length + 1):
+            for name, boundary in BOUNDARIES.items():
+                for where, call in (("at", text_iface.get_text_at_offset),
+                                    ("before", text_iface.get_text_before_offset),
+                                    ("after", text_iface.get_text_after_offset)):
+                    what = f"text {where} offset ({name})"
+                    answer = ask(f"{what} {offset} of '{text}'", call, offset, boundary)
+                    if check_range(text, what, offset, answer) and where == "at" and answer.content \
+                            and not answer.start_offset <= offset <= answer.end_offset:
+                        fail(f"{what} {offset} of '{text}' is elsewhere: {answer.start_offset}..{answer.end_offset}")
+            # The attributes: one run over the whole text, whatever the offset.
+            _, start, end = ask(f"attributes at {offset} of '{text}'",
+                                text_iface.get_text_attributes, offset)
+            if (start, end) != (0, length):
+                fail(f"the attribute run at {offset} of '{text}' is {start}..{end}, not 0..{length}")
+    # What a screen reader's word and line moves rely on, exactly.
+    expected = [("3.5", 3, "word start", "3.5"), ("7", 1, "word start", "7"),
+                ("abc", 3, "word end", "abc"), ("-3", 0, "word start", "-"),
+                ("-0.25", 0, "word start", "-"), ("-0.25", 1, "word start", "0.25"),
+                ("1.5E+20", 7, "word start", "20"), ("3.5", 1, "char", "."),
+                ("3.5", 0, "line", "3.5"), ("3.5", 3, "line", "3.5"),
+                ("число 3,5", 2, "word start", "число")]
+    for text, offset, name, word in expected:
+        set_text(box, text)
+        answer = ask(f"text at offset {offset} of '{text}'", text_iface.get_text_at_offset,
+                     offset, BOUNDARIES[name])
+        if answer.content != word:
+            fail(f"{name} at {offset} of '{text}' is '{answer.content}', not '{word}'")
+
+
+def run_division(boxes, buttons):
+    """1 / 3 through the boxes' EditableText and the button's Action."""
+    for name, text in (("Введите первое число :", "1"), ("Введите второе число :", "3")):
+        set_text(boxes[name], text)
+    divide = buttons["Разделить"]
+    ask("GrabFocus", divide.get_component_iface().grab_focus)
+    told = []
+    listener = Atspi.EventListener.new(lambda event: told.append((event.source.get_name(),
+                                                                  event.any_data)))
+    listener.register("object:property-change:accessible-description")
+    action = divide.get_action_iface()
+    names = [action.get_action_name(i) for i in range(action.get_n_actions())]
+    if "Press" not in names:
+        fail(f"the button '/' offers {names}, no Press")
+        return
+    ask("DoAction(Press)", action.do_action, names.index("Press"))
+    result = boxes["Результат"].get_text_iface()
+    deadline = time.monotonic() + 5
+    while time.monotonic() < deadline:
+        GLib.MainContext.default().iteration(False)
+        if ask("GetText", result.get_text, 0, -1) == "0.333333333333333" and told:
+            break
+        time.sleep(0.05)
+    got = result.get_text(0, -1)
+    if got != "0.333333333333333":
+        fail(f"after 1 / 3 the result box holds '{got}'")
+    caret = ask("GetCaretOffset", result.get_caret_offset)
+    if caret != 0:
+        fail(f"after the result the caret of the result box is at {caret}, not 0")
+    if ("Разделить", "Результат 0.333333333333333") not in told:
+        fail(f"the result was not told to the focused button; description changes: {told}")
+    listener.deregister("object:property-change:accessible-description")
+
+
+def main():
+    pid = int(sys.argv[1])
+    Atspi.set_timeout(ANSWER_TIMEOUT_MS, APPEAR_TIMEOUT_S * 1000)
+    app = find_application(pid)
+    try:
+        check_tree(app)
+        boxes = {o.get_name(): o for o in walk(app) if o.get_role() == Atspi.Role.TEXT}
+        buttons = {o.get_name(): o for o in walk(app) if o.get_role() == Atspi.Role.PUSH_BUTTON}
+        check_text_questions(boxes["Введите первое число :"])
+        run_division(boxes, buttons)
+    except NoAnswer as error:
+        fail(str(error))
+    if failures:
+        print(f"{len(failures)} failures", file=sys.stderr)
+        return 1
+    print(f"accessibility: {len(TEXTS)} texts asked at every offset, the tree, 1 / 3 through AT-SPI")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,144 @@
+#include "ui/controls/accessible_tree.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <algorithm>
+
+#include "ui/controls/button.h"
+#include "ui/controls/edit.h"
+#include "ui/controls/edit_accessible.h"
+#include "ui/controls/form.h"
+#include "ui/controls/group_box.h"
+
+namespace ui {
+namespace {
+
+// The windowed controls standing on a surface, in stacking order.
+std::vector<QWidget*> ControlsOn(const QWidget* surface) {
+    std::vector<QWidget*> controls;
+    if (surface)
+        for (QWidget* child : surface->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->isWindow()) controls.push_back(child);
+    return controls;
+}
+
+std::vector<QWidget*> Siblings(const QWidget* widget) { return ControlsOn(widget->parentWidget()); }
+
+// The group box a control stands in: one on the same surface whose
+// rectangle holds the control's.
+TGroupBox* HolderOf(const QWidget* control) {
+    if (qobject_cast<const TGroupBox*>(control)) return nullptr;
+    for (QWidget* sibling : Siblings(control))
+        if (auto* box = qobject_cast<TGroupBox*>(sibling); box && box->geometry().contains(control->geometry()))
+            return box;
+    return nullptr;
+}
+
+// The form whose client surface the control stands on.
+TForm* FormOf(const QWidget* control) {
+    auto* form = qobject_cast<TForm*>(control->window());
+    return form && control->parentWidget() == form->ClientSurface() ? form : nullptr;
+}
+
+QAccessibleInterface* ChildAt(const std::vector<QWidget*>& controls, int index) {
+    if (index < 0 || std::size_t(index) >= controls.size()) return nullptr;
+    return QAccessible::queryAccessibleInterface(controls[std::size_t(index)]);
+}
+
+int IndexIn(const std::vector<QWidget*>& controls, const QAccessibleInterface* child) {
+    if (!child) return -1;
+    const auto found = std::find(controls.begin(), controls.end(), child->object());
+    return found == controls.end() ? -1 : int(found - controls.begin());
+}
+
+QAccessibleInterface* MakeInterface(const QString& key, QObject* object) {
+    // Asked once per object, first for its own class.
+    if (!object || key != QLatin1String(object->metaObject()->className())) return nullptr;
+    if (auto* edit = qobject_cast<TEdit*>(object)) return new EditAccessible(edit);
+    if (auto* button = qobject_cast<TButton*>(object)) return new ButtonAccessible(button);
+    if (auto* box = qobject_cast<TGroupBox*>(object)) return new GroupBoxAccessible(box);
+    if (auto* form = qobject_cast<TForm*>(object); form && form->isWindow()) return new FormAccessible(form);
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallControlsAccessibility() {
+    static const bool installed = (QAccessible::installFactory(MakeInterface), true);
+    (void)installed;
+}
+
+QAccessibleInterface* AccessibleParentOf(QWidget* control) {
+    if (TGroupBox* box = HolderOf(control)) return QAccessible::queryAccessibleInterface(box);
+    if (TForm* form = FormOf(control)) return QAccessible::queryAccessibleInterface(form);
+    QObject* parent = control->parentWidget();
+    return QAccessible::queryAccessibleInterface(parent ? parent : qApp);
+}
+
+FormAccessible::FormAccessible(QWidget* form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+std::vector<QWidget*> FormAccessible::Controls() const {
+    std::vector<QWidget*> controls;
+    for (QWidget* control : ControlsOn(static_cast<TForm*>(widget())->ClientSurface()))
+        if (!HolderOf(control)) controls.push_back(control);
+    return controls;
+}
+
+int FormAccessible::childCount() const { return int(Controls().size()); }
+
+QAccessibleInterface* FormAccessible::child(int index) const { return ChildAt(Controls(), index); }
+
+int FormAccessible::indexOfChild(const QAccessibleInterface* child) const { return IndexIn(Controls(), child); }
+
+GroupBoxAccessible::GroupBoxAccessible(TGroupBox* box) : QAccessibleWidget(box, QAccessible::Grouping) {}
+
+QAccessibleInterface* GroupBoxAccessible::parent() const { return AccessibleParentOf(widget()); }
+
+std::vector<QWidget*> GroupBoxAccessible::Controls() const {
+    std::vector<QWidget*> controls;
+    for (QWidget* sibling : Siblings(widget()))
+        if (HolderOf(sibling) == widget()) controls.push_back(sibling);
+    return controls;
+}
+
+int GroupBoxAccessible::childCount() const { return int(Controls().size()); }
+
+QAccessibleInterface* GroupBoxAccessible::child(int index) const { return ChildAt(Controls(), index); }
+
+int GroupBoxAccessible::indexOfChild(const QAccessibleInterface* child) const { return IndexIn(Controls(), child); }
+
+ButtonAccessible::ButtonAccessible(QWidget* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+QAccessibleInterface* ButtonAccessible::parent() const { return AccessibleParentOf(widget()); }
+
+QString ButtonAccessible::text(QAccessible::Text t) const {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+        return static_cast<QPushButton*>(widget())->text().remove(QLatin1Char('&'));
+    return QAccessibleWidget::text(t);
+}
+
+QAccessible::State ButtonAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    auto* button = static_cast<QPushButton*>(widget());
+    state.pressed = button->isDown();
+    state.defaultButton = button->isDefault();
+    return state;
+}
+
+QStringList ButtonAccessible::actionNames() const {
+    QStringList names{pressAction()};
+    names += QAccessibleWidget::actionNames();
+    return names;
+}
+
+void ButtonAccessible::doAction(const QString& actionName) {
+    // The click comes from the event loop, after the answer: a failure box
+    // the press opens does not hold up the screen reader's call.
+    if (actionName == pressAction() && widget()->isEnabled()) {
+        static_cast<QPushButton*>(widget())->animateClick();
+        return;
+    }
+    QAccessibleWidget::doAction(actionName);
+}
+
+}  // namespace ui

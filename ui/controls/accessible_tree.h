@@ -1,0 +1,61 @@
+// The accessible tree of a form as its user sees it: the window (a frame)
+// holds its controls directly, without the client area's inner levels; a
+// group box holds the controls standing inside it on the form. Our own
+// interfaces for TForm, TGroupBox, TButton and TEdit, made by the factory
+// InstallControlsAccessibility installs.
+#pragma once
+
+#include <QAccessibleWidget>
+#include <vector>
+
+class QWidget;
+
+namespace ui {
+
+class TGroupBox;
+
+// Once per process: our controls get our interfaces from then on.
+void InstallControlsAccessibility();
+
+// The accessible parent of a control: the group box it stands in, or its
+// form; for any other widget, its parent's interface as Qt gives it.
+QAccessibleInterface* AccessibleParentOf(QWidget* control);
+
+// A window of the program (role frame) holding its controls.
+class FormAccessible : public QAccessibleWidget {
+public:
+    explicit FormAccessible(QWidget* form);
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+
+private:
+    std::vector<QWidget*> Controls() const;
+};
+
+// A captioned frame (role panel) holding the controls inside it.
+class GroupBoxAccessible : public QAccessibleWidget {
+public:
+    explicit GroupBoxAccessible(TGroupBox* box);
+    QAccessibleInterface* parent() const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+
+private:
+    std::vector<QWidget*> Controls() const;
+};
+
+// A push button that is pressed (as a click) and controls nothing the tree
+// holds: its handler's receiver is not a relation.
+class ButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ButtonAccessible(QWidget* button);
+    QAccessibleInterface* parent() const override;
+    QString text(QAccessible::Text t) const override;
+    QAccessible::State state() const override;
+    QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+};
+
+}  // namespace ui

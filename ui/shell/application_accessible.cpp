@@ -1,0 +1,33 @@
+#include "ui/shell/application_accessible.h"
+
+#include <QAccessibleObject>
+#include <QCoreApplication>
+
+#include "ui/controls/accessible_tree.h"
+
+namespace ui {
+namespace {
+
+class ApplicationAccessible : public QAccessibleApplication {
+public:
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Description ? QString() : QAccessibleApplication::text(t);
+    }
+};
+
+QAccessibleInterface* MakeInterface(const QString& key, QObject* object) {
+    if (!object || object != QCoreApplication::instance() ||
+        key != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    return new ApplicationAccessible;
+}
+
+}  // namespace
+
+void InstallAccessibility() {
+    InstallControlsAccessibility();
+    static const bool installed = (QAccessible::installFactory(MakeInterface), true);
+    (void)installed;
+}
+
+}  // namespace ui
