@@ -9,7 +9,7 @@ group "Функции" with its four buttons, nothing unnamed between, no
 controller relations, the application not described by a path); every Text
 question at every offset of a table of texts in a box; the text attributes as
 one run; the boxes set through EditableText, "/" pressed through Action, the
-result and its caret read back, and the result told to the focused button.
+result and its caret read back, and the result told as a notification.
 Every question has a time limit: one without an answer fails the run (the
 program is then stuck, so the run stops there). Exits non-zero on a failure.
 """
@@ -206,9 +206,9 @@ def run_division(boxes, buttons):
     divide = buttons["Разделить"]
     ask("GrabFocus", divide.get_component_iface().grab_focus)
     told = []
-    listener = Atspi.EventListener.new(lambda event: told.append((event.source.get_name(),
-                                                                  event.any_data)))
-    listener.register("object:property-change:accessible-description")
+    listener = Atspi.EventListener.new(
+        lambda event: told.append((event.source.get_role(), event.source.get_name(), event.detail1)))
+    listener.register("object:state-changed:showing")
     action = divide.get_action_iface()
     names = [action.get_action_name(i) for i in range(action.get_n_actions())]
     if "Press" not in names:
@@ -228,9 +228,9 @@ def run_division(boxes, buttons):
     caret = ask("GetCaretOffset", result.get_caret_offset)
     if caret != 0:
         fail(f"after the result the caret of the result box is at {caret}, not 0")
-    if ("Разделить", "Результат 0.333333333333333") not in told:
-        fail(f"the result was not told to the focused button; description changes: {told}")
-    listener.deregister("object:property-change:accessible-description")
+    if (Atspi.Role.NOTIFICATION, "Результат 0.333333333333333", 1) not in told:
+        fail(f"no notification told the result; shown: {told}")
+    listener.deregister("object:state-changed:showing")
 
 
 def main():

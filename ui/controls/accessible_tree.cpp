@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/controls/button.h"
+#include "ui/controls/change_announcement.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/edit_accessible.h"
 #include "ui/controls/form.h"
@@ -56,6 +57,7 @@ QAccessibleInterface* MakeInterface(const QString& key, QObject* object) {
     if (!object || key != QLatin1String(object->metaObject()->className())) return nullptr;
     if (auto* edit = qobject_cast<TEdit*>(object)) return new EditAccessible(edit);
     if (auto* button = qobject_cast<TButton*>(object)) return new ButtonAccessible(button);
+    if (auto* notice = qobject_cast<ChangeNotice*>(object)) return new ChangeNoticeAccessible(notice);
     if (auto* box = qobject_cast<TGroupBox*>(object)) return new GroupBoxAccessible(box);
     if (auto* form = qobject_cast<TForm*>(object); form && form->isWindow()) return new FormAccessible(form);
     return nullptr;

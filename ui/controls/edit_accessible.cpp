@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "ui/controls/accessible_tree.h"
+#include "ui/controls/change_announcement.h"
 #include "ui/controls/text_boundaries.h"
 
 namespace ui {
@@ -38,6 +39,21 @@ QString EditAccessible::Shown() const {
 }
 
 QAccessibleInterface* EditAccessible::parent() const { return AccessibleParentOf(widget()); }
+
+int EditAccessible::childCount() const { return Notice() ? 1 : 0; }
+
+QAccessibleInterface* EditAccessible::child(int index) const {
+    return index == 0 && Notice() ? QAccessible::queryAccessibleInterface(Notice()) : nullptr;
+}
+
+int EditAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    return child && Notice() && child->object() == Notice() ? 0 : -1;
+}
+
+ChangeNotice* EditAccessible::Notice() const {
+    auto* notice = widget()->findChild<ChangeNotice*>(QString(), Qt::FindDirectChildrenOnly);
+    return notice && !notice->Message().isEmpty() ? notice : nullptr;
+}
 
 QString EditAccessible::text(QAccessible::Text t) const {
     if (t == QAccessible::Value) return Shown();

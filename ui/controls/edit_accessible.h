@@ -1,7 +1,8 @@
 // What a screen reader reads of a TEdit: its text with the boundaries a
 // one-line box has (answered here, for every offset and text), the text's
 // attributes as one run, the caret and selection, and editing as typing
-// does it. It stands in the accessible tree where the form puts the box.
+// does it. It stands in the accessible tree where the form puts the box, and
+// holds the notice of its changes (change_announcement.h).
 #pragma once
 
 #include <QAccessibleWidget>
@@ -10,6 +11,8 @@ class QLineEdit;
 
 namespace ui {
 
+class ChangeNotice;
+
 class EditAccessible : public QAccessibleWidget,
                        public QAccessibleTextInterface,
                        public QAccessibleEditableTextInterface {
@@ -17,6 +20,9 @@ public:
     explicit EditAccessible(QLineEdit* edit);
 
     QAccessibleInterface* parent() const override;
+    int childCount() const override;  // the notice of its changes, once there is one
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString& text) override;
     QAccessible::State state() const override;
@@ -50,7 +56,8 @@ public:
 
 private:
     QLineEdit* Edit() const;
-    QString Shown() const;  // the text as the box shows it (masked for passwords)
+    QString Shown() const;
+    ChangeNotice* Notice() const;  // once it has told a change  // the text as the box shows it (masked for passwords)
 };
 
 }  // namespace ui
