@@ -19,6 +19,7 @@ SIMPLECALC_TEST_PACKAGES=(
   clang libclang-rt-14-dev
   locales
   x11-utils xdotool openbox at-spi2-core dbus-daemon
+  python3-pyatspi gir1.2-atspi-2.0 orca
   weston xwayland qt6-wayland
   qt6-gtk-platformtheme
   wmctrl imagemagick file desktop-file-utils
