@@ -9,7 +9,8 @@ group "Функции" with its four buttons, nothing unnamed between, no
 controller relations, the application not described by a path); every Text
 question at every offset of a table of texts in a box; the text attributes as
 one run; the boxes set through EditableText, "/" pressed through Action, the
-result and its caret read back, and the result told as a notification.
+result and its caret read back, and the result told as a notification; the
+failure box's icon named.
 Every question has a time limit: one without an answer fails the run (the
 program is then stuck, so the run stops there). Exits non-zero on a failure.
 """
@@ -233,6 +234,34 @@ def run_division(boxes, buttons):
     listener.deregister("object:state-changed:showing")
 
 
+def check_failure_box(app, boxes, buttons):
+    """A text the parse rejects: the failure box, its icon named, closed by OK."""
+    set_text(boxes["Введите первое число :"], "abc")
+    action = buttons["Разделить"].get_action_iface()
+    ask("DoAction(Press)", action.do_action, 0)
+    deadline = time.monotonic() + 5
+    box = None
+    while box is None and time.monotonic() < deadline:
+        box = next((w for w in children(app) if w.get_role() != Atspi.Role.FRAME), None)
+        time.sleep(0.1)
+    if box is None:
+        fail("no failure box appeared after '/' on 'abc'")
+        return
+    for obj in walk(box):
+        if obj.get_role() in (Atspi.Role.IMAGE, Atspi.Role.ICON) and not obj.get_name():
+            fail(f"an unnamed image in the failure box {describe(box)}")
+    ok = next((o for o in walk(box) if o.get_role() == Atspi.Role.PUSH_BUTTON), None)
+    if ok is None:
+        fail(f"no button in the failure box: {[describe(o) for o in walk(box)]}")
+        return
+    ask("DoAction(Press) on OK", ok.get_action_iface().do_action, 0)
+    deadline = time.monotonic() + 5
+    while len(children(app)) > 1 and time.monotonic() < deadline:
+        time.sleep(0.1)
+    if len(children(app)) != 1:
+        fail("the failure box did not close on OK")
+
+
 def main():
     pid = int(sys.argv[1])
     Atspi.set_timeout(ANSWER_TIMEOUT_MS, APPEAR_TIMEOUT_S * 1000)
@@ -243,6 +272,7 @@ def main():
         buttons = {o.get_name(): o for o in walk(app) if o.get_role() == Atspi.Role.PUSH_BUTTON}
         check_text_questions(boxes["Введите первое число :"])
         run_division(boxes, buttons)
+        check_failure_box(app, boxes, buttons)
     except NoAnswer as error:
         fail(str(error))
     if failures:

@@ -4,10 +4,6 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "ui/controls/button.h"
-#include "ui/controls/change_announcement.h"
-#include "ui/controls/edit.h"
-#include "ui/controls/edit_accessible.h"
 #include "ui/controls/form.h"
 #include "ui/controls/group_box.h"
 
@@ -52,23 +48,7 @@ int IndexIn(const std::vector<QWidget*>& controls, const QAccessibleInterface* c
     return found == controls.end() ? -1 : int(found - controls.begin());
 }
 
-QAccessibleInterface* MakeInterface(const QString& key, QObject* object) {
-    // Asked once per object, first for its own class.
-    if (!object || key != QLatin1String(object->metaObject()->className())) return nullptr;
-    if (auto* edit = qobject_cast<TEdit*>(object)) return new EditAccessible(edit);
-    if (auto* button = qobject_cast<TButton*>(object)) return new ButtonAccessible(button);
-    if (auto* notice = qobject_cast<ChangeNotice*>(object)) return new ChangeNoticeAccessible(notice);
-    if (auto* box = qobject_cast<TGroupBox*>(object)) return new GroupBoxAccessible(box);
-    if (auto* form = qobject_cast<TForm*>(object); form && form->isWindow()) return new FormAccessible(form);
-    return nullptr;
-}
-
 }  // namespace
-
-void InstallControlsAccessibility() {
-    static const bool installed = (QAccessible::installFactory(MakeInterface), true);
-    (void)installed;
-}
 
 QAccessibleInterface* AccessibleParentOf(QWidget* control) {
     if (TGroupBox* box = HolderOf(control)) return QAccessible::queryAccessibleInterface(box);

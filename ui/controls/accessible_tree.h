@@ -1,8 +1,7 @@
 // The accessible tree of a form as its user sees it: the window (a frame)
 // holds its controls directly, without the client area's inner levels; a
 // group box holds the controls standing inside it on the form. Our own
-// interfaces for TForm, TGroupBox, TButton and TEdit, made by the factory
-// InstallControlsAccessibility installs.
+// interfaces for TForm, TGroupBox and TButton (TEdit's: edit_accessible.h).
 #pragma once
 
 #include <QAccessibleWidget>
@@ -13,9 +12,6 @@ class QWidget;
 namespace ui {
 
 class TGroupBox;
-
-// Once per process: our controls get our interfaces from then on.
-void InstallControlsAccessibility();
 
 // The accessible parent of a control: the group box it stands in, or its
 // form; for any other widget, its parent's interface as Qt gives it.

@@ -3,7 +3,7 @@
 #include <QAccessibleObject>
 #include <QCoreApplication>
 
-#include "ui/controls/accessible_tree.h"
+#include "ui/controls/accessibility_factory.h"
 
 namespace ui {
 namespace {
@@ -26,8 +26,7 @@ QAccessibleInterface* MakeInterface(const QString& key, QObject* object) {
 
 void InstallAccessibility() {
     InstallControlsAccessibility();
-    static const bool installed = (QAccessible::installFactory(MakeInterface), true);
-    (void)installed;
+    QAccessible::installFactory(MakeInterface);
 }
 
 }  // namespace ui

@@ -5,7 +5,7 @@
 
 namespace ui {
 
-// Once per process; also installs the controls' interfaces.
+// Also installs the controls' interfaces (Qt keeps a factory once).
 void InstallAccessibility();
 
 }  // namespace ui
