@@ -200,6 +200,25 @@ def check_text_questions(box):
             fail(f"{name} at {offset} of '{text}' is '{answer.content}', not '{word}'")
 
 
+def check_character_places(box):
+    """Each character of a short text lies inside the box, left to right."""
+    set_text(box, "-12.5")
+    text_iface = box.get_text_iface()
+    frame = ask("GetExtents", box.get_component_iface().get_extents, Atspi.CoordType.SCREEN)
+    lefts = []
+    for offset in range(5):
+        place = ask(f"GetCharacterExtents({offset})", text_iface.get_character_extents, offset,
+                    Atspi.CoordType.SCREEN)
+        inside = frame.x <= place.x and place.x + place.width <= frame.x + frame.width and \
+            frame.y <= place.y and place.y + place.height <= frame.y + frame.height
+        if place.width <= 0 or not inside:
+            fail(f"character {offset} of '-12.5' at {place.x},{place.y} {place.width}x{place.height}, "
+                 f"outside the box at {frame.x},{frame.y} {frame.width}x{frame.height}")
+        lefts.append(place.x)
+    if lefts != sorted(lefts) or len(set(lefts)) != len(lefts):
+        fail(f"the characters of '-12.5' do not stand left to right: {lefts}")
+
+
 def run_division(boxes, buttons):
     """1 / 3 through the boxes' EditableText and the button's Action."""
     for name, text in (("Введите первое число :", "1"), ("Введите второе число :", "3")):
@@ -271,6 +290,7 @@ def main():
         boxes = {o.get_name(): o for o in walk(app) if o.get_role() == Atspi.Role.TEXT}
         buttons = {o.get_name(): o for o in walk(app) if o.get_role() == Atspi.Role.PUSH_BUTTON}
         check_text_questions(boxes["Введите первое число :"])
+        check_character_places(boxes["Введите первое число :"])
         run_division(boxes, buttons)
         check_failure_box(app, boxes, buttons)
     except NoAnswer as error:
