@@ -57,7 +57,7 @@ QAccessibleInterface* AccessibleParentOf(QWidget* control) {
     return QAccessible::queryAccessibleInterface(parent ? parent : qApp);
 }
 
-FormAccessible::FormAccessible(QWidget* form) : QAccessibleWidget(form, QAccessible::Window) {}
+FormAccessible::FormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
 
 std::vector<QWidget*> FormAccessible::Controls() const {
     std::vector<QWidget*> controls;

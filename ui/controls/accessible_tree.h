@@ -11,6 +11,7 @@ class QWidget;
 
 namespace ui {
 
+class TForm;
 class TGroupBox;
 
 // The accessible parent of a control: the group box it stands in, or its
@@ -20,7 +21,7 @@ QAccessibleInterface* AccessibleParentOf(QWidget* control);
 // A window of the program (role frame) holding its controls.
 class FormAccessible : public QAccessibleWidget {
 public:
-    explicit FormAccessible(QWidget* form);
+    explicit FormAccessible(TForm* form);
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
