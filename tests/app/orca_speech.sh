@@ -81,5 +81,6 @@ key space "$(said "notification Результат 1.75.")"
 # The result box: its value is read whole.
 key Tab "$(said "1.75")"
 kill -KILL "$orca" 2>/dev/null  # it has nothing to save
+wait "$orca" 2>/dev/null
 echo "orca_speech: Orca spoke the result after the press, and the result box's value whole"
 grep -o "SPEECH OUTPUT: '[^']*'" "$log"
