@@ -2,15 +2,13 @@
 // runs. Read without GTK: from the XDG desktop portal's settings
 // (org.freedesktop.appearance color-scheme, 1 = prefer dark) and its
 // SettingChanged signal; where no portal answers, from GNOME's interface
-// settings; on KDE the colours themselves come from its kdeglobals file, as
-// Qt's own KDE theme reads them.
+// settings (gsettings); on KDE the colours themselves come from its kdeglobals
+// files (kde_palette.h), read at the start and on each change of the scheme.
 #pragma once
 
 #include <QDBusMessage>
 #include <QObject>
-#include <QPalette>
 #include <QString>
-#include <optional>
 
 class QDBusPendingCallWatcher;
 class QWidget;
@@ -34,6 +32,8 @@ private:
     void ReadAnswered(QDBusPendingCallWatcher* watcher, const char* method);
     void ReadGnomeSettings();
     void Follow(int color_scheme);  // the portal's value: 0 none, 1 dark, 2 light
+
+    bool kde_colors_ = false;  // KDE's files gave the colours
 };
 
 // Starts following the desktop's colours once `window` (with its native
@@ -42,10 +42,6 @@ private:
 // milliseconds) the window shows the palette Qt started with. A window shown
 // already starts at the next turn of the event loop.
 void FollowDesktopColorScheme(QWidget& window);
-
-// The palette that KDE's kdeglobals files give (the user's, then the
-// system's), read the way Qt's KDE theme reads it; nothing without one.
-std::optional<QPalette> ReadKdePalette();
 
 // Whether the value of GNOME's color-scheme setting, as `gsettings get`
 // prints it ('prefer-dark', 'default', ...), asks for dark colours.
