@@ -28,15 +28,20 @@ wait_for() {
   done
 }
 
-# start_x_session: a virtual X server on a free display (Xvfb writes its
-# number to the given descriptor) with a window manager (openbox) on it;
-# DISPLAY names it, and the program is kept off any Wayland session.
-start_x_session() {
+# start_x_server: a virtual X server on a free display (Xvfb writes its
+# number to the given descriptor); DISPLAY names it, and the program is kept
+# off any Wayland session.
+start_x_server() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   pids+=($!)
   wait_for 10 grep -q . "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n1 "$work/display")"
   unset WAYLAND_DISPLAY
+}
+
+# start_x_session: that server with a window manager (openbox) on it.
+start_x_session() {
+  start_x_server
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   pids+=($!)
   wait_for 10 wmctrl -m || fail "the window manager did not start"

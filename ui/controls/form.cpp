@@ -266,6 +266,7 @@ void TForm::PlaceWindow() {
 }
 
 void TForm::FitIntoOuterRect(const QMargins& frame, bool mapped) {
+    if (!IsRealFrame(frame, outer_rect_.size())) return;  // placed as without a manager
     outer_size_pending_ = false;
     resize(outer_rect_.width() - frame.left() - frame.right(),
            outer_rect_.height() - frame.top() - frame.bottom());
