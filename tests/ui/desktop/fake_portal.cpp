@@ -46,6 +46,7 @@ public:
 public slots:
     QDBusVariant ReadOne(const QString& name_space, const QString& key, const QDBusMessage& message) {
         if (old_) {
+            message.setDelayedReply(true);  // the error is the reply
             QDBusConnection::sessionBus().send(message.createErrorReply(
                 QDBusError::UnknownMethod, QStringLiteral("No such method 'ReadOne'")));
             return {};
@@ -65,6 +66,7 @@ private:
         std::printf("read %s\n", qPrintable(message.member()));
         std::fflush(stdout);
         if (name_space != QLatin1String(kAppearance) || key != QLatin1String(kColorScheme)) {
+            message.setDelayedReply(true);
             QDBusConnection::sessionBus().send(message.createErrorReply(
                 QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("no such setting")));
             return {};
