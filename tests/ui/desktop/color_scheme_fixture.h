@@ -81,7 +81,7 @@ protected:
         const auto* test = testing::UnitTest::GetInstance()->current_test_info();
         QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
         form_->grab().save(QStringLiteral(SCREENSHOT_DIR "/%1-%2-%3.png")
-                               .arg(QLatin1String(test->name()), QLatin1String(what))
+                               .arg(QString::fromLatin1(test->name()).replace(u'/', u'-'), QLatin1String(what))
                                .arg(++screenshots_));
     }
     int screenshots_ = 0;
