@@ -9,8 +9,8 @@ install_packages "${SIMPLECALC_BUILD_PACKAGES[@]}"
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j "$(nproc)"
 if [ ! -x build/app/simplecalc ]; then
-  echo "simplecalc: the core is built; the calculator window is not there yet."
-  exit 0
+  echo "run.sh: the build made no build/app/simplecalc; see the build's messages above" >&2
+  exit 1
 fi
 
 # True when a Wayland or X display is there to show the window on.

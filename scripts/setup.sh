@@ -11,8 +11,9 @@ SIMPLECALC_BUILD_PACKAGES=(
   libxcb1-dev libxcb-damage0-dev
   librsvg2-bin
 )
-# Packages ./package.sh needs on top: Debian's package build.
-SIMPLECALC_PACKAGE_PACKAGES=(build-essential debhelper)
+# Packages ./package.sh needs on top: Debian's package build, and what the
+# tests it runs need (GoogleTest, and the locales they switch to).
+SIMPLECALC_PACKAGE_PACKAGES=(build-essential debhelper libgtest-dev locales)
 # Packages the tests, benchmark and fuzzers need on top.
 SIMPLECALC_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
@@ -23,7 +24,7 @@ SIMPLECALC_TEST_PACKAGES=(
   weston xwayland qt6-wayland
   qt6-gtk-platformtheme
   wmctrl imagemagick file desktop-file-utils
-  appstream lintian "${SIMPLECALC_PACKAGE_PACKAGES[@]}"
+  appstream lintian autopkgtest xclip "${SIMPLECALC_PACKAGE_PACKAGES[@]}"
   g++-aarch64-linux-gnu qemu-user-static
 )
 # What scripts/cross-arm64.sh installs for arm64 through multiarch on top of

@@ -2,7 +2,9 @@
 # Smoke run of the real program on a virtual X server under a window manager:
 # its window appears with the caption, class, icon name and icon the desktop
 # reads; a screenshot of it is saved; a polite close through the window
-# manager ends the program with exit code 0.
+# manager ends the program with exit code 0. Started with a launch id, as a
+# launcher entry with StartupNotify=true starts it, it ends the launch
+# feedback once its window maps.
 #   smoke.sh PROGRAM SCREENSHOT.png
 set -uo pipefail
 program=$1
@@ -49,7 +51,14 @@ run_and_close() {
   [ "$code" -eq 0 ] || fail "exit code $code after a close; stderr: $(cat "$work/err.log")"
 }
 
-run_and_close "$program" simplecalc "$screenshot"
+# The launch feedback's end is a startup-notification message ("remove:
+# ID=...") sent to the root window; xev shows its start.
+xev -root -event property >"$work/root-events.log" 2>&1 &
+pids+=($!)
+sleep 0.3  # xev selects the root window's events
+DESKTOP_STARTUP_ID=smoke-launch_TIME0 run_and_close "$program" simplecalc "$screenshot"
+grep -q '(_NET_STARTUP_INFO_BEGIN)' "$work/root-events.log" ||
+  fail "started with DESKTOP_STARTUP_ID, the program sent no startup-notification message"
 # Under another name the title follows the file name.
 cp "$program" "$work/CALC.EXE"
 run_and_close "$work/CALC.EXE" Calc

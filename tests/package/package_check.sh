@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as ./package.sh builds it: two builds from copies of the
 # source in different folders, their files of different ages, give the same
-# bytes; lintian finds no error; the package holds exactly the files of
+# bytes; lintian at its most pedantic finds no tag on the packages, the
+# .changes and the .buildinfo; the package holds exactly the files of
 # contents.txt, dated by SOURCE_DATE_EPOCH, the program stripped with its
 # debug symbols in the -dbgsym package and no build path in either; unpacked
 # with dpkg-deb, its tree passes AppStream's check and the program from it
@@ -24,7 +25,8 @@ pids=()
 for i in "${!builds[@]}"; do
   out=${builds[$i]}
   mkdir -p "$out"
-  tar -C "$src" --exclude=./.git --exclude=./build --exclude='./build-*' --exclude='./*.deb' -cf - . |
+  tar -C "$src" --exclude=./.git --exclude=./build --exclude='./build-*' --exclude='./*.deb' \
+    --exclude='./*.changes' --exclude='./*.buildinfo' -cf - . |
     tar -C "$out" -xf -
   find "$out" -exec touch -h -d "${ages[$i]} 12:00 UTC" {} +
   "$out/package.sh" >"$work/package-$i.log" 2>&1 &
@@ -44,13 +46,22 @@ deb=${builds[0]}/$deb
 dbgsym=${builds[0]}/$dbgsym
 echo "package: two builds, byte for byte the same: $(sha256sum "$deb" | cut -c1-16)"
 
-lintian --fail-on error --tag-display-limit 0 "$deb" "$dbgsym" || fail "lintian reports errors"
+changes=${builds[0]}/simplecalc_${version}_$arch.changes
+buildinfo=${builds[0]}/simplecalc_${version}_$arch.buildinfo
+tags=$(lintian -EvIL +pedantic --tag-display-limit 0 "$deb" "$dbgsym" "$changes" "$buildinfo" 2>&1 |
+  grep -E '^[EWIPXO]: ' || true)
+[ -z "$tags" ] || fail "lintian -EvIL +pedantic reports: $tags"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version), not $version"
 [ "$(field Section)" = math ] || fail "Section is $(field Section), not math"
-for needed in libqt6widgets6 qt6-qpa-plugins fonts-dejavu-extra qt6-translations-l10n; do
+for needed in libqt6widgets6 qt6-qpa-plugins fonts-dejavu-extra; do
   field Depends | grep -qE "(^|, )$needed( |,|$)" || fail "Depends lacks $needed: $(field Depends)"
+done
+# A Wayland-only session needs Qt's Wayland plugin; without the translations
+# the context menu and the box's button speak English.
+for wanted in qt6-wayland qt6-translations-l10n; do
+  field Recommends | grep -qE "(^|, )$wanted( |,|$)" || fail "Recommends lacks $wanted: $(field Recommends)"
 done
 
 # The files and links, without the folders.
@@ -72,10 +83,16 @@ grep -qxF "Format: https://www.debian.org/doc/packaging-manuals/copyright-format
 cmp -s <(sed -n '/^Permission/,$p' "$src/LICENSE") \
   <(sed -n '/^ Permission/,/^[^ ]/p' "$root/usr/share/doc/simplecalc/copyright" | sed 's/^ //; s/^\.$//') ||
   fail "the copyright file's terms are not those of LICENSE"
-for size in 16 22 24 32 48 64 128 256; do
-  file "$root/usr/share/icons/hicolor/${size}x$size/apps/simplecalc.png" | grep -q "PNG image data, $size x $size," ||
-    fail "the ${size}x$size icon is not a $size px PNG"
+# Each theme icon is the size its folder says.
+icons=0
+for png in "$root"/usr/share/icons/hicolor/*x*/apps/simplecalc.png; do
+  folder=$(basename "$(dirname "$(dirname "$png")")")
+  width=${folder%x*} height=${folder#*x}
+  file "$png" | grep -q "PNG image data, $width x $height," ||
+    fail "the icon in $folder is not $width x $height: $(file -b "$png")"
+  icons=$((icons + 1))
 done
+[ "$icons" -ge 8 ] || fail "only $icons theme icons in the package"
 
 program=$root/usr/bin/simplecalc
 file "$program" | grep -q 'ELF.*, stripped' || fail "usr/bin/simplecalc is not stripped"

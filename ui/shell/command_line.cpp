@@ -16,7 +16,7 @@ constexpr char kVersion[] = SIMPLECALC_VERSION;  // the project's version, from 
 
 constexpr char kHelp[] =
     "Usage: simplecalc [options]\n"
-    "A small, exact desktop calculator for two operands.\n"
+    "A desktop calculator for two operands, in x87 extended precision.\n"
     "\n"
     "Options:\n"
     "  -h, --help                 Displays help on commandline options.\n"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc/calc.h"
+#include "ui/desktop/platform_choice.h"
 #include "ui/shell/application.h"
 #include "ui/shell/command_line.h"
 #include "ui/shell/failure_report.h"
@@ -40,8 +41,33 @@ std::string DisplayOf(const char* variable) {
     return value && *value ? std::string(variable) + "=" + value : std::string(variable) + " unset";
 }
 
+// Debian's package of Qt's Wayland plugin, which a Wayland-only desktop
+// needs and the program only recommends.
+constexpr char kWaylandPluginPackage[] = "qt6-wayland";
+
+// When Wayland is the platform (asked for, or chosen because only a Wayland
+// compositor answers) and Qt could not find its plugin for it, says which
+// package brings it, in one line, and ends with code 1.
+void ExitIfWaylandPluginMissing() {
+    const bool wayland_wanted =
+        qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QStringLiteral("wayland")) ||
+        WaylandCompositorAnswers(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"));
+    if (!wayland_wanted) return;
+    const QString missing = QStringLiteral("Could not find the Qt platform plugin \"wayland\"");
+    for (const HeldMessage& held : *held_messages) {
+        if (held.category != "qt.qpa.plugin" || !held.text.startsWith(missing)) continue;
+        const std::string line = std::string(FileNameOf(ExecutablePath())) +
+                                 ": cannot open a window on Wayland: Qt's Wayland plugin is missing; "
+                                 "install the package " + kWaylandPluginPackage + " (" +
+                                 DisplayOf("DISPLAY") + ", " + DisplayOf("WAYLAND_DISPLAY") + ")\n";
+        [[maybe_unused]] ssize_t n = write(STDERR_FILENO, line.data(), line.size());
+        std::_Exit(1);
+    }
+}
+
 void HoldPlatformMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
+        ExitIfWaylandPluginMissing();
         std::string cause;
         for (const HeldMessage& held : *held_messages)
             if (cause.empty() && held.category.startsWith("qt.qpa")) cause = held.text.toStdString();

@@ -2,10 +2,11 @@
 # The real program on a headless Wayland compositor (weston): with XWayland
 # beside it, the program runs on X (its window shows up on the X display);
 # without an X server it runs natively on Wayland (it makes a Wayland
-# toplevel). Both times a SIGTERM ends it with exit code 0.
-#   wayland_session.sh PROGRAM
+# toplevel). Both times a SIGTERM ends it with exit code 0. Where Qt's
+# Wayland plugin is missing, its one line says which package to install.
+#   wayland_session.sh PROGRAM XCB_PLUGIN
 set -uo pipefail
-program=$1
+program=$1 xcb_plugin=$2
 test_name='wayland session'
 . "$(dirname "$0")/../../support/session.sh"
 mkdir -m 700 "$work/runtime"
@@ -46,6 +47,19 @@ wait_for 20 grep -q 'xdg_surface@[0-9]*\.ack_configure' "$work/native.err" ||
 sleep 0.5
 end "$app" native
 
+# Wayland alone, and of Qt's platform plugins only the X11 one (a qt.conf
+# beside a copy of the program names the plugin folder): exit code 1 and one
+# line naming the package.
+mkdir -p "$work/plain/bin" "$work/plain/plugins/platforms"
+cp "$program" "$work/plain/bin/simplecalc"
+ln -s "$xcb_plugin" "$work/plain/plugins/platforms/"
+printf '[Paths]\nPlugins=%s\n' "$work/plain/plugins" >"$work/plain/bin/qt.conf"
+WAYLAND_DISPLAY=wl-native timeout 20 "$work/plain/bin/simplecalc" 2>"$work/plain.err"
+code=$?
+[ "$code" -eq 1 ] || fail "without the Wayland plugin: exit code $code, not 1: $(cat "$work/plain.err")"
+[ "$(wc -l <"$work/plain.err")" -eq 1 ] && grep -q 'install the package qt6-wayland' "$work/plain.err" ||
+  fail "without the Wayland plugin, not one line naming qt6-wayland: $(cat "$work/plain.err")"
+
 # Wayland with XWayland: X.
 start_weston wl-xwayland --xwayland
 wait_for 20 grep -q 'xserver listening on display' "$work/wl-xwayland.log" ||
@@ -58,4 +72,4 @@ window=$(DISPLAY=$display timeout 20 xdotool search --sync --pid "$app" --name '
 [ -n "$window" ] || fail "no X window with XWayland there: $(grep -v '^\[' "$work/x.err" | head -5)"
 ! grep -q 'xdg_toplevel@' "$work/x.err" || fail "a Wayland toplevel although an X server answers"
 end "$app" x
-echo "wayland session: native Wayland without an X server, X through XWayland beside it"
+echo "wayland session: native Wayland without an X server, X through XWayland beside it, the missing plugin named"

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The installed package, as autopkgtest proves it: the tests of
+# debian/tests/control run on the package debian_package built, installed on
+# this machine by autopkgtest's null runner (no virtual machine); then
+# `apt-get remove` takes it away and leaves none of its files behind.
+#   autopkgtest.sh SOURCE_DIR PACKAGE_TEST_DIR VERSION
+# The package is installed system-wide, so one run at a time on the machine
+# (a lock), and never over a simplecalc someone installed.
+set -euo pipefail
+src=$1 work=$2 version=$3
+. "$src/scripts/setup.sh"
+fail() { echo "autopkgtest: $*" >&2; exit 1; }
+
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+deb=$work/first/simplecalc/simplecalc_${version}_$arch.deb
+[ -f "$deb" ] || fail "no $deb: the debian_package test builds it"
+
+lock=/run/lock/simplecalc-autopkgtest.lock
+exec 9>>"$lock"
+flock -w 600 9 || fail "another autopkgtest of simplecalc held $lock for 10 minutes"
+installed() { dpkg-query -W -f '${db:Status-Status}' simplecalc 2>/dev/null | grep -qv '^not-installed$'; }
+! installed || fail "simplecalc is installed on this machine; remove it first (autopkgtest would replace it)"
+
+# The tests read only debian/ of the source.
+tree=$work/autopkgtest-tree
+rm -rf "$tree"
+mkdir -p "$tree"
+cp -r "$src/debian" "$tree/"
+# apt-get waits for another package manager instead of failing at once.
+printf 'DPkg::Lock::Timeout "%s";\n' "$APT_LOCK_TIMEOUT" >"$work/apt.conf"
+status=0
+rm -f "$work/autopkgtest.summary"
+APT_CONFIG=$work/apt.conf timeout 900 autopkgtest --summary-file="$work/autopkgtest.summary" \
+  "$deb" "$tree" -- null >"$work/autopkgtest.log" 2>&1 || status=$?
+summary=$(cat "$work/autopkgtest.summary" 2>/dev/null || true)
+files=$(dpkg-query -L simplecalc 2>/dev/null || true)
+if installed; then
+  apt_get remove -y -qq simplecalc >"$work/remove.log" || fail "apt-get remove simplecalc failed"
+fi
+if [ "$status" -ne 0 ]; then
+  cat "$work/autopkgtest.log" >&2
+  fail "autopkgtest ended with $status"
+fi
+echo "$summary"
+grep -qx 'calculate *PASS' <<<"$summary" || fail "the calculate test did not pass"
+
+# Nothing of the package stays: no state in dpkg, no file.
+! installed || fail "simplecalc is still known to dpkg: $(dpkg-query -W -f '${db:Status-Abbrev}' simplecalc)"
+[ -n "$files" ] || fail "dpkg listed no files of the installed package"
+left=$(while IFS= read -r file; do [ -e "$file" ] && [ ! -d "$file" ] && echo "$file"; done <<<"$files" || true)
+[ -z "$left" ] || fail "left behind after apt-get remove: $left"
+[ ! -e /usr/share/doc/simplecalc ] || fail "/usr/share/doc/simplecalc is left behind"
+echo "autopkgtest: the installed package passes its tests; apt-get remove leaves none of its files"
