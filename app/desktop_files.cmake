@@ -12,19 +12,26 @@ configure_file(${desktop_id}.metainfo.xml.in ${desktop_id}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${desktop_id}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The icon theme: the drawing itself, and PNGs rendered from it by librsvg
-# (rsvg-convert writes no time stamp, so the same drawing gives the same bytes).
+# The icon theme: the scalable drawing (made on the 32 px grid), and PNGs
+# rendered by librsvg (rsvg-convert writes no time stamp, so the same drawing
+# gives the same bytes). The small sizes have drawings of their own, each on
+# its own pixel grid (icons/simplecalc-<size>.svg), rendered at that size;
+# the others come from the scalable drawing at whole multiples of 32.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 set(icon_svg ${CMAKE_CURRENT_SOURCE_DIR}/icons/simplecalc.svg)
 set(icon_theme ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${icon_svg} DESTINATION ${icon_theme}/scalable/apps)
 set(icon_pngs)
 foreach(size 16 22 24 32 48 64 128 256)
+  set(drawing ${CMAKE_CURRENT_SOURCE_DIR}/icons/simplecalc-${size}.svg)
+  if(NOT EXISTS ${drawing})
+    set(drawing ${icon_svg})
+  endif()
   set(png ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size}/simplecalc.png)
   add_custom_command(OUTPUT ${png}
     COMMAND ${CMAKE_COMMAND} -E make_directory icons/${size}x${size}
-    COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${icon_svg}
-    DEPENDS ${icon_svg}
+    COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${drawing}
+    DEPENDS ${drawing}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     COMMENT "Rendering the ${size} px theme icon" VERBATIM)
   install(FILES ${png} DESTINATION ${icon_theme}/${size}x${size}/apps)

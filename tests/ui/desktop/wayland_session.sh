@@ -50,6 +50,7 @@ end "$app" native
 # Wayland alone, and of Qt's platform plugins only the X11 one (a qt.conf
 # beside a copy of the program names the plugin folder): exit code 1 and one
 # line naming the package.
+[ -f "$xcb_plugin" ] || fail "no Qt X11 plugin at $xcb_plugin"
 mkdir -p "$work/plain/bin" "$work/plain/plugins/platforms"
 cp "$program" "$work/plain/bin/simplecalc"
 ln -s "$xcb_plugin" "$work/plain/plugins/platforms/"
