@@ -4,8 +4,9 @@
 # this machine by autopkgtest's null runner (no virtual machine); then
 # `apt-get remove` takes it away and leaves none of its files behind.
 #   autopkgtest.sh SOURCE_DIR PACKAGE_TEST_DIR VERSION
-# The package is installed system-wide, so one run at a time on the machine
-# (a lock), and never over a simplecalc someone installed.
+# The package is installed system-wide (as root, with sudo when not root), so
+# one run at a time on the machine (a lock), and never over a simplecalc
+# someone installed.
 set -euo pipefail
 src=$1 work=$2 version=$3
 . "$src/scripts/setup.sh"
@@ -30,7 +31,7 @@ cp -r "$src/debian" "$tree/"
 printf 'DPkg::Lock::Timeout "%s";\n' "$APT_LOCK_TIMEOUT" >"$work/apt.conf"
 status=0
 rm -f "$work/autopkgtest.summary"
-APT_CONFIG=$work/apt.conf timeout 900 autopkgtest --summary-file="$work/autopkgtest.summary" \
+as_root env APT_CONFIG="$work/apt.conf" timeout 900 autopkgtest --summary-file="$work/autopkgtest.summary" \
   "$deb" "$tree" -- null >"$work/autopkgtest.log" 2>&1 || status=$?
 summary=$(cat "$work/autopkgtest.summary" 2>/dev/null || true)
 files=$(dpkg-query -L simplecalc 2>/dev/null || true)
