@@ -1,6 +1,8 @@
 // Qt's own texts speak the locale's language: the edit box's context menu and
 // the failure box's button. Registered once per locale (LANG), in Russian and
-// in German; the window's captions stay as they are in both.
+// in German; the window's captions stay as they are in both. In Pashto, for
+// which Qt has no translation (as when qt6-translations-l10n is not
+// installed), they are Qt's English ones.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -31,6 +33,9 @@ const std::map<QLocale::Language, std::vector<std::string>> kContextMenus = {
     {QLocale::German,
      {"&Rückgängig\tStrg+Z", "Wieder&herstellen\tStrg+Y", "&Ausschneiden\tStrg+X",
       "&Kopieren\tStrg+C", "Einf&ügen\tStrg+V", "Löschen", "Alles auswählen\tStrg+A"}},
+    {QLocale::Pashto,
+     {"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
+      "Delete", "Select All\tCtrl+A"}},
 };
 
 // Opens the box's context menu as a right click does and returns the texts
