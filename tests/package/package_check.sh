@@ -15,12 +15,15 @@ fail() { echo "package: $*" >&2; exit 1; }
 
 # A fixed moment, and two copies of the source whose files are older than it
 # and differ in age: a time stamp taken from a file or from the clock, not
-# from SOURCE_DATE_EPOCH, shows.
+# from SOURCE_DATE_EPOCH, shows. The first build runs the package's
+# build-time tests, the second leaves them out (DEB_BUILD_OPTIONS=nocheck):
+# the tests leave no trace in the package either.
 export SOURCE_DATE_EPOCH=1767225600  # 2026-01-01 00:00:00 UTC
 day=2026-01-01
 rm -rf "$work"
 builds=("$work/first/simplecalc" "$work/second/in/a/deeper/folder/src")
 ages=(2025-12-31 2025-06-01)
+build_options=("" nocheck)
 pids=()
 for i in "${!builds[@]}"; do
   out=${builds[$i]}
@@ -29,7 +32,7 @@ for i in "${!builds[@]}"; do
     --exclude='./*.changes' --exclude='./*.buildinfo' -cf - . |
     tar -C "$out" -xf -
   find "$out" -exec touch -h -d "${ages[$i]} 12:00 UTC" {} +
-  "$out/package.sh" >"$work/package-$i.log" 2>&1 &
+  DEB_BUILD_OPTIONS=${build_options[$i]} "$out/package.sh" >"$work/package-$i.log" 2>&1 &
   pids+=($!)
 done
 for i in "${!pids[@]}"; do
@@ -45,6 +48,8 @@ done
 deb=${builds[0]}/$deb
 dbgsym=${builds[0]}/$dbgsym
 echo "package: two builds, byte for byte the same: $(sha256sum "$deb" | cut -c1-16)"
+grep -q '^100% tests passed' "${builds[0]}/build-pkg/build.log" ||
+  fail "the first package build ran no tests, or they failed (${builds[0]}/build-pkg/build.log)"
 
 changes=${builds[0]}/simplecalc_${version}_$arch.changes
 buildinfo=${builds[0]}/simplecalc_${version}_$arch.buildinfo
