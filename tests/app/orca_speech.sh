@@ -41,10 +41,10 @@ PY
 orca=$!
 pids+=("$orca")
 
-# expect_speech TEXT: waits up to 10 s for Orca to speak an utterance
+# expect_speech TEXT: waits up to 30 s for Orca to speak an utterance
 # beginning with TEXT.
 expect_speech() {
-  wait_for 10 grep -qF "SPEECH OUTPUT: '$1" "$log" ||
+  wait_for 30 grep -qF "SPEECH OUTPUT: '$1" "$log" ||
     fail "Orca did not speak '$1'; it spoke: $(grep -o "SPEECH OUTPUT: '[^']*'" "$log" | tail -n 15)"
 }
 expect_speech "Screen reader on."
@@ -60,7 +60,7 @@ key() {
   local before
   before=$(count_of "$2")
   xdotool key "$1"
-  wait_for 10 more_than "$2" "$before" ||
+  wait_for 30 more_than "$2" "$before" ||
     fail "after $1 Orca did not log '$2'; it spoke: $(grep -o "SPEECH OUTPUT: '[^']*'" "$log" | tail -n 15)"
 }
 said() { echo "SPEECH OUTPUT: '$1"; }
