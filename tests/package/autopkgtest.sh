@@ -6,7 +6,8 @@
 #   autopkgtest.sh SOURCE_DIR PACKAGE_TEST_DIR VERSION
 # The package is installed system-wide (as root, with sudo when not root), so
 # one run at a time on the machine (a lock), and never over a simplecalc
-# someone installed.
+# someone installed. A run that was killed before it removed the package
+# leaves a mark, and the next run removes what that run installed.
 set -euo pipefail
 src=$1 work=$2 version=$3
 . "$src/scripts/setup.sh"
@@ -20,7 +21,13 @@ lock=/run/lock/simplecalc-autopkgtest.lock
 exec 9>>"$lock"
 flock -w 600 9 || fail "another autopkgtest of simplecalc held $lock for 10 minutes"
 installed() { dpkg-query -W -f '${db:Status-Status}' simplecalc 2>/dev/null | grep -qv '^not-installed$'; }
+mark=/var/tmp/simplecalc-autopkgtest.installing
+if installed && [ -e "$mark" ]; then
+  echo "autopkgtest: removing the simplecalc an interrupted run installed"
+  apt_get remove -y -qq simplecalc >"$work/remove.log" || fail "apt-get remove simplecalc failed"
+fi
 ! installed || fail "simplecalc is installed on this machine; remove it first (autopkgtest would replace it)"
+as_root touch "$mark"
 
 # The tests read only debian/ of the source.
 tree=$work/autopkgtest-tree
@@ -38,6 +45,7 @@ files=$(dpkg-query -L simplecalc 2>/dev/null || true)
 if installed; then
   apt_get remove -y -qq simplecalc >"$work/remove.log" || fail "apt-get remove simplecalc failed"
 fi
+installed || as_root rm -f "$mark"
 if [ "$status" -ne 0 ]; then
   cat "$work/autopkgtest.log" >&2
   fail "autopkgtest ended with $status"
