@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 #include "ui/controls/button.h"
@@ -71,10 +72,12 @@ constexpr TControlRow kControls[] = {
      &TForm1::Edit3, nullptr},
 };
 
-// Each row's class is the class of its field.
+// Each row's class is the class of its field; only buttons have a handler.
 constexpr bool ClassesMatchFields() {
-    for (const TControlRow& row : kControls)
+    for (const TControlRow& row : kControls) {
         if (std::size_t(row.data.control_class) != row.field.index()) return false;
+        if (row.on_click && row.data.control_class != TControlClass::TButton) return false;
+    }
     return true;
 }
 static_assert(ClassesMatchFields());
@@ -105,15 +108,20 @@ const ui::TFormData& Form1Layout() { return kForm; }
 std::span<const ui::TControlData> Form1Controls() { return kControlData; }
 
 TForm1::TForm1() {
-    const std::vector<QObject*> built = BuildFromLayout(kForm, kControlData);
-    for (std::size_t i = 0; i < built.size(); ++i) {
-        std::visit([&](auto field) { this->*field = static_cast<std::remove_reference_t<decltype(this->*field)>>(built[i]); },
-                   kControls[i].field);
-        if (const THandler handler = kControls[i].on_click) {
-            auto* button = static_cast<ui::TButton*>(built[i]);
-            connect(button, &QPushButton::clicked, this, [this, handler, button] { (this->*handler)(button); });
-        }
-    }
+    // Each row's control is built as the class of its field, which then holds
+    // it; a button's OnClick calls the row's handler with the button.
+    BuildFromLayout(kForm, kControlData, [this](std::size_t row) {
+        std::visit(
+            [&]<class Control>(Control* TForm1::*field) {
+                Control* control = CreateControl<Control>(kControls[row].data);
+                this->*field = control;
+                if constexpr (std::is_same_v<Control, ui::TButton>) {
+                    if (const THandler handler = kControls[row].on_click)
+                        connect(control, &QPushButton::clicked, this, [this, handler, control] { (this->*handler)(control); });
+                }
+            },
+            kControls[row].field);
+    });
 }
 
 void TForm1::RunOperation(calc::Operation operation) {

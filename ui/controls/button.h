@@ -4,16 +4,18 @@
 
 #include <QPushButton>
 
+#include "ui/controls/control.h"
 #include "ui/controls/control_colors.h"
 
 namespace ui {
 
-class TButton : public QPushButton {
+class TButton : public QPushButton, public TControl {
     Q_OBJECT
 public:
     explicit TButton(QWidget* parent);
 
-    void SetFont(const QFont& font, TColor color);
+    void SetBounds(const QRect& bounds) override { setGeometry(bounds); }
+    void SetFont(const QFont& font, TColor color) override;
 
 protected:
     bool event(QEvent* event) override;

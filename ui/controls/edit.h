@@ -4,17 +4,19 @@
 
 #include <QLineEdit>
 
+#include "ui/controls/control.h"
 #include "ui/controls/control_colors.h"
 
 namespace ui {
 
-class TEdit : public QLineEdit {
+class TEdit : public QLineEdit, public TControl {
     Q_OBJECT
 public:
     explicit TEdit(QWidget* parent);
 
+    void SetBounds(const QRect& bounds) override { setGeometry(bounds); }
     // Text in the font's colour on clWindow.
-    void SetFont(const QFont& font, TColor color);
+    void SetFont(const QFont& font, TColor color) override;
 
     // Replaces the text as the program sets it: shown from its first
     // character, the caret before it, however long the text is. (Typing

@@ -1,21 +1,24 @@
-// TForm: a top-level window of the program, built from its layout data, with
-// a scrolling client area in clBtnFace on which its labels are drawn and its
-// windowed controls stand.
+// TForm: a top-level window of the program, built from its layout data: its
+// caption, colour, font and place, then its controls in stacking order, each
+// of its own class (TControl), their tab order, and their scaling to the
+// screen. The controls stand in its scrolling client area (ClientArea); its
+// place counts the window manager's frame in (WindowPlacement).
 #pragma once
 
 #include <QWidget>
-#include <chrono>
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <vector>
 
+#include "ui/controls/client_area.h"
+#include "ui/controls/window_placement.h"
 #include "ui/input/tab_order.h"
 #include "ui/layout/layout_data.h"
 
-class QScrollArea;
-
 namespace ui {
 
-class TLabel;
+class TControl;
 
 class TForm : public QWidget {
     Q_OBJECT
@@ -28,43 +31,47 @@ public:
     const std::vector<FocusStop>& TabOrderList() const { return tab_order_; }
 
     // The client area: its scroll bars and the surface the controls stand on.
-    QScrollArea* ClientArea() const;
-    QWidget* ClientSurface() const;
+    ui::ClientArea* ClientArea() const { return client_area_; }
+    ui::ClientSurface* ClientSurface() const { return client_area_->Surface(); }
     // Largest right and bottom edges of the visible controls, labels included.
-    QSize ControlsExtent() const;
+    QSize ControlsExtent() const { return client_area_->Surface()->Extent(); }
 
 protected:
-    // Builds the window and its controls from the layout; returns the controls
-    // in the order of `controls` (TLabel, TGroupBox, TEdit or TButton objects).
-    std::vector<QObject*> BuildFromLayout(const TFormData& form, std::span<const TControlData> controls);
+    // Builds the control of one row of the layout, by its index: calls
+    // CreateControl once, with the class of the row, and keeps what it returns.
+    using ControlFactory = std::function<void(std::size_t row)>;
+
+    // Builds the window from its layout; `create` builds each row's control,
+    // in the order of `controls` (the stacking order).
+    void BuildFromLayout(const TFormData& form, std::span<const TControlData> controls,
+                         const ControlFactory& create);
+
+    // The control of the row `data`, of the row's class (TLabel, TGroupBox,
+    // TEdit or TButton), on the client surface with its name, bounds, caption
+    // and accessible name; the form's, freed with it.
+    template <class Control>
+    Control* CreateControl(const TControlData& data);
 
     bool event(QEvent* event) override;
 
 private:
-    class ScrollArea;  // the client area
-    class Surface;     // the client surface
+    // A control built from a row; `window` is the control as a widget, null
+    // for a label, which has no window.
+    struct BuiltControl {
+        TControl* control;
+        QWidget* window;
+    };
 
-    QObject* CreateControl(const TControlData& data);
-    void ScaleToScreen(const TFormData& form, std::span<const TControlData> controls,
-                       const std::vector<QObject*>& built, int pixels_per_inch);
+    void BuildTabOrder(std::span<const TControlData> controls);
+    void ScaleToScreen(const TFormData& form, std::span<const TControlData> controls, int pixels_per_inch);
     void ApplyColors();  // the system colours' current values
-    void PlaceWindow();
     int ScreenPixelsPerInch() const;
-    void FitIntoOuterRect(const QMargins& frame, bool mapped);
-    void ScrollInView(QWidget* control);
 
-    ScrollArea* client_area_;
-    Surface* surface_;
+    WindowPlacement placement_{*this};
+    ui::ClientArea* client_area_ = nullptr;
+    std::vector<BuiltControl> built_;  // in the layout's order
     std::vector<FocusStop> tab_order_;
-    QRect outer_rect_;
     TColor color_ = TColor::clBtnFace;
-    bool outer_size_pending_ = false;
-    bool frame_requested_ = false;
-    // How long the first show waits for the window manager's answer (asked
-    // for while the controls were built, it is there as a rule). A manager
-    // that does not answer would not map the window either; past the wait the
-    // window is mapped and takes the frame off when it arrives.
-    static constexpr std::chrono::milliseconds kFrameExtentsWait{500};
 };
 
 }  // namespace ui

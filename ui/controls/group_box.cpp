@@ -31,6 +31,12 @@ void TGroupBox::SetCaption(const QString& caption) {
     update();
 }
 
+void TGroupBox::SetFont(const QFont& font, TColor color) {
+    color_ = color;
+    setFont(font);
+    update();
+}
+
 void TGroupBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QColor face = ColorToRGB(TColor::clBtnFace);
@@ -42,7 +48,7 @@ void TGroupBox::paintEvent(QPaintEvent*) {
     Outline(painter, 0, half - 1, w - 2, h - 2, ColorToRGB(TColor::clBtnShadow));
     const QRect caption(QPoint(8, 0), CaptionExtent(font(), caption_));
     painter.fillRect(caption, face);
-    painter.setPen(ColorToRGB(TColor::clWindowText));
+    painter.setPen(ColorToRGB(color_));
     painter.drawText(caption, Qt::AlignLeft | Qt::AlignTop | kCaptionFlags, caption_);
 }
 

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 
+#include "ui/controls/control.h"
 #include "ui/look/system_colors.h"
 
 class QPainter;
@@ -15,7 +16,7 @@ class QWidget;
 
 namespace ui {
 
-class TLabel : public QObject {
+class TLabel : public QObject, public TControl {
     Q_OBJECT
 public:
     explicit TLabel(QWidget* surface);
@@ -23,9 +24,9 @@ public:
     QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
     QFont Font() const { return font_; }
-    void SetFont(const QFont& font, TColor color);
+    void SetFont(const QFont& font, TColor color) override;
     QRect BoundsRect() const { return bounds_; }
-    void SetBounds(const QRect& bounds);
+    void SetBounds(const QRect& bounds) override;
 
     // Fills the rectangle in the surface's colour, then draws the caption.
     void Paint(QPainter& painter, const QColor& background) const;
