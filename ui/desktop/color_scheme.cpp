@@ -9,8 +9,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <string_view>
 
 #include "ui/desktop/bounded_process.h"
+#include "ui/desktop/current_desktop.h"
 #include "ui/desktop/kde_palette.h"
 #include "ui/look/system_colors.h"
 
@@ -26,10 +28,10 @@ constexpr char kColorScheme[] = "color-scheme";
 constexpr int kPreferDark = 1;
 constexpr int kPreferLight = 2;
 
-bool DesktopIs(const char* name) {
-    const QByteArrayList desktops = qgetenv("XDG_CURRENT_DESKTOP").toUpper().split(':');
-    return desktops.contains(QByteArray(name));
-}
+// The desktops whose colours are KDE's files, and those that keep GNOME's
+// interface settings (where no portal answers).
+constexpr std::string_view kKdeDesktops[] = {"KDE"};
+constexpr std::string_view kGnomeSettingsDesktops[] = {"GNOME", "UNITY", "X-CINNAMON"};
 
 // The portal wraps values in variants, Read() once more than ReadOne(). The
 // value is a uint32; other integer types are taken too, but no text or
@@ -71,7 +73,7 @@ bool FollowKdeColors() {
 DesktopColorScheme::DesktopColorScheme(QObject* parent) : QObject(parent) {}
 
 void DesktopColorScheme::Start() {
-    if (DesktopIs("KDE")) kde_colors_ = FollowKdeColors();
+    if (CurrentDesktopIsAny(kKdeDesktops)) kde_colors_ = FollowKdeColors();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         ReadGnomeSettings();
@@ -110,7 +112,7 @@ void DesktopColorScheme::ReadAnswered(QDBusPendingCallWatcher* watcher, const ch
 }
 
 void DesktopColorScheme::ReadGnomeSettings() {
-    if (!DesktopIs("GNOME") && !DesktopIs("UNITY") && !DesktopIs("X-CINNAMON")) return;
+    if (!CurrentDesktopIsAny(kGnomeSettingsDesktops)) return;
     auto* gsettings = new BoundedProcess(this);
     connect(gsettings, &BoundedProcess::Answered, this, [this](const QByteArray& printed) {
         Follow(GnomeSettingPrefersDark(QString::fromUtf8(printed)) ? kPreferDark : 0);
@@ -126,7 +128,7 @@ void DesktopColorScheme::SettingChanged(const QDBusMessage& signal) {
         arguments[1].toString() != QLatin1String(kColorScheme))
         return;
     // KDE's colours change with its scheme: its files are read again.
-    if (DesktopIs("KDE")) kde_colors_ = FollowKdeColors();
+    if (CurrentDesktopIsAny(kKdeDesktops)) kde_colors_ = FollowKdeColors();
     Follow(ColorSchemeOf(arguments[2]));
 }
 

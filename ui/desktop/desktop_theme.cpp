@@ -2,11 +2,10 @@
 
 #include <QByteArray>
 #include <QtGlobal>
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <optional>
-#include <string>
+
+#include "ui/desktop/current_desktop.h"
 
 namespace ui {
 namespace {
@@ -15,13 +14,6 @@ namespace {
 constexpr std::array<std::string_view, 6> kGtkDesktops = {"GNOME", "X-CINNAMON", "UNITY",
                                                           "MATE",  "XFCE",       "LXDE"};
 
-bool SameLetters(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
 // XDG_CURRENT_DESKTOP while it is hidden; empty optional when nothing is hidden.
 std::optional<QByteArray> hidden_desktop;
 
@@ -29,17 +21,7 @@ std::optional<QByteArray> hidden_desktop;
 
 bool PicksGtkTheme(std::string_view platform_theme, std::string_view current_desktop) {
     if (!platform_theme.empty()) return false;  // the user's choice
-    // A colon-separated list of names, tried in order.
-    while (!current_desktop.empty()) {
-        const std::size_t colon = current_desktop.find(':');
-        const std::string_view name = current_desktop.substr(0, colon);
-        if (std::any_of(kGtkDesktops.begin(), kGtkDesktops.end(),
-                        [&](std::string_view gtk) { return SameLetters(name, gtk); }))
-            return true;
-        if (colon == std::string_view::npos) break;
-        current_desktop.remove_prefix(colon + 1);
-    }
-    return false;
+    return NamesAnyDesktop(current_desktop, kGtkDesktops);
 }
 
 void PreferBuiltInDesktopTheme() {
