@@ -23,8 +23,8 @@ public:
         timer_.start();
     }
 
-    bool seen() const { return seen_; }
-    int message_boxes() const { return message_boxes_; }  // visible when seen
+    bool Seen() const { return seen_; }
+    int MessageBoxes() const { return message_boxes_; }  // visible when seen
 
 private:
     void Look() {

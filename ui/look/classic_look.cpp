@@ -10,9 +10,9 @@ namespace ui {
 namespace {
 
 // "MS Sans Serif" is not on Linux. DejaVu Sans Condensed (fonts-dejavu-extra)
-// has its line height at 11 px (13, so a 96 dpi layout stays unscaled), all of
-// the Cyrillic captions, and is narrow enough that the large bold caption stays
-// inside the layout's extent.
+// is 13 px from line to line at the form's 11 px, the layout's text height, so
+// a 96 dpi layout stays unscaled; it has all of the Cyrillic captions, and is
+// narrow enough that the large bold caption stays inside the layout's extent.
 constexpr const char* kReplacementFace = "DejaVu Sans Condensed";
 
 }  // namespace

@@ -54,14 +54,14 @@ public:
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         path.copy(address.sun_path, sizeof address.sun_path - 1);
-        ok_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd_, 1) == 0;
+        listening_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd_, 1) == 0;
     }
     ~Listener() { close(fd_); }
-    bool ok() const { return ok_; }
+    bool Listening() const { return listening_; }
 
 private:
     int fd_ = -1;
-    bool ok_ = false;
+    bool listening_ = false;
 };
 
 TEST(PlatformChoiceTest, ADisplayAnswersOnlyWhereSomethingListens) {
@@ -69,7 +69,7 @@ TEST(PlatformChoiceTest, ADisplayAnswersOnlyWhereSomethingListens) {
     const std::string dir = runtime.path().toStdString();
     EXPECT_FALSE(ui::WaylandCompositorAnswers("wayland-7", dir.c_str()));
     Listener compositor(dir + "/wayland-7");
-    ASSERT_TRUE(compositor.ok());
+    ASSERT_TRUE(compositor.Listening());
     EXPECT_TRUE(ui::WaylandCompositorAnswers("wayland-7", dir.c_str()));
     EXPECT_TRUE(ui::WaylandCompositorAnswers((dir + "/wayland-7").c_str(), nullptr));
     EXPECT_FALSE(ui::WaylandCompositorAnswers("wayland-7", nullptr));

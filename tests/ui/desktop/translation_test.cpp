@@ -80,7 +80,7 @@ TEST_F(TranslationTest, TheFailureBoxButtonIsQtsTranslatedTextAndTheMessageStays
         text = box.text().toStdString();
     });
     ui::ReportFailure({"EZeroDivide", "Floating point division by zero"}, Application->Caption());
-    ASSERT_TRUE(watch.seen());
+    ASSERT_TRUE(watch.Seen());
     // Both languages keep "OK" as it is; the text comes through the translation.
     EXPECT_EQ(button, QCoreApplication::translate("QPlatformTheme", "OK").toStdString());
     EXPECT_EQ(button, "OK");

@@ -91,8 +91,8 @@ TEST_P(FailureBoxMessageTest, ClickShowsOneStopBoxWithTitleAndPlainText) {
         EXPECT_TRUE(label_found || c.shown.isEmpty());
     });
     ClickThroughWindow(form.button);
-    EXPECT_TRUE(watch.seen());
-    EXPECT_EQ(watch.message_boxes(), 1);
+    EXPECT_TRUE(watch.Seen());
+    EXPECT_EQ(watch.MessageBoxes(), 1);
     EXPECT_EQ(form.runs, 1);
 }
 
@@ -143,7 +143,7 @@ TEST_F(FailureBoxTest, EveryKindOfExceptionAndEventIsGuarded) {
         BoxWatch watch([&](QMessageBox& box) { text = box.text(); });
         c.trigger(form);
         EXPECT_EQ(form.runs, runs + 1);
-        EXPECT_TRUE(watch.seen());
+        EXPECT_TRUE(watch.Seen());
         EXPECT_EQ(text, c.shown);
     }
 }
@@ -158,8 +158,8 @@ TEST_F(FailureBoxTest, WindowRefusesClicksWhileTheBoxIsOpen) {
         EXPECT_EQ(form.runs, 1);
     });
     ClickThroughWindow(form.button);
-    EXPECT_TRUE(watch.seen());
-    EXPECT_EQ(watch.message_boxes(), 1);
+    EXPECT_TRUE(watch.Seen());
+    EXPECT_EQ(watch.MessageBoxes(), 1);
     EXPECT_EQ(form.runs, 1);
 }
 
@@ -169,8 +169,8 @@ TEST_F(FailureBoxTest, AfterOkTheProgramGoesOnAndTheSameClickFailsAgain) {
         SCOPED_TRACE(round);
         BoxWatch watch;
         ClickThroughWindow(form.button);
-        EXPECT_TRUE(watch.seen());
-        EXPECT_EQ(watch.message_boxes(), 1);
+        EXPECT_TRUE(watch.Seen());
+        EXPECT_EQ(watch.MessageBoxes(), 1);
         EXPECT_EQ(form.runs, round);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     }
@@ -185,7 +185,7 @@ TEST_F(FailureBoxTest, FocusReturnsToTheControlThatHadIt) {
     ASSERT_EQ(QApplication::focusWidget(), form.edit);
     BoxWatch watch;
     QTest::keyClick(form.windowHandle(), Qt::Key_Return);
-    EXPECT_TRUE(watch.seen());
+    EXPECT_TRUE(watch.Seen());
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     EXPECT_EQ(QApplication::activeWindow(), &form);
     EXPECT_EQ(QApplication::focusWidget(), form.edit);
@@ -210,7 +210,7 @@ TEST_F(FailureBoxTest, EndsAMouseGrab) {
         BoxWatch watch([&](QMessageBox&) { grabber_during_box = QWidget::mouseGrabber(); });
     QTest::mousePress(form.windowHandle(), Qt::LeftButton, {},
                       button->mapTo(&form, button->rect().center()));
-    EXPECT_TRUE(watch.seen());
+    EXPECT_TRUE(watch.Seen());
     EXPECT_EQ(grabber_during_box, nullptr);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {},
@@ -237,7 +237,7 @@ TEST_F(FailureBoxTest, ScreenReaderFindsTextAndTheOneButton) {
         walk(root);
     });
     ClickThroughWindow(form.button);
-    EXPECT_TRUE(watch.seen());
+    EXPECT_TRUE(watch.Seen());
     EXPECT_TRUE(texts.contains(QStringLiteral("Floating point division by zero."))) << texts.join('|').toStdString();
     EXPECT_EQ(buttons, 1);
     EXPECT_EQ(button_name.remove(QLatin1Char('&')), QStringLiteral("OK"));

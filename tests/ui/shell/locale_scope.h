@@ -21,7 +21,7 @@ public:
         uselocale(previous_);
         freelocale(locale_);
     }
-    bool ok() const { return locale_ != static_cast<locale_t>(0); }
+    bool InUse() const { return locale_ != static_cast<locale_t>(0); }
     LocaleScope(const LocaleScope&) = delete;
     LocaleScope& operator=(const LocaleScope&) = delete;
 

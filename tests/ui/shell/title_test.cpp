@@ -24,7 +24,7 @@ class DeriveTitleTest : public testing::TestWithParam<TitleCase> {};
 TEST_P(DeriveTitleTest, FollowsTheRule) {
     const TitleCase& c = GetParam();
     LocaleScope scope(c.locale);
-    ASSERT_TRUE(scope.ok());
+    ASSERT_TRUE(scope.InUse());
     EXPECT_EQ(ui::DeriveTitle(c.path), c.title) << c.path;
 }
 
@@ -53,12 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DecodeLocalTextTest, UsesTheLocaleCharacterSet) {
     {
         LocaleScope scope("ru_RU.CP1251");
-        ASSERT_TRUE(scope.ok());
+        ASSERT_TRUE(scope.InUse());
         EXPECT_EQ(ui::DecodeLocalText("\xCF\xF0\xEE\xF1\xF2\xEE\xE9"), QStringLiteral("Простой"));
     }
     {
         LocaleScope scope("ru_RU.UTF-8");
-        ASSERT_TRUE(scope.ok());
+        ASSERT_TRUE(scope.InUse());
         EXPECT_EQ(ui::DecodeLocalText("Простой"), QStringLiteral("Простой"));
         EXPECT_EQ(ui::DecodeLocalText("a\xFF" "b"), QStringLiteral("a\uFFFDb"));
     }
