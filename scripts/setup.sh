@@ -8,7 +8,7 @@ SIMPLECALC_BUILD_PACKAGES=(
   fonts-liberation fonts-dejavu-extra
   qt6-translations-l10n
   xvfb xauth x11-apps
-  libxcb1-dev libxcb-damage0-dev
+  libxcb1-dev libxcb-damage0-dev libdbus-1-dev
   librsvg2-bin
 )
 # Packages ./package.sh needs on top: Debian's package build, and what the
@@ -19,7 +19,7 @@ SIMPLECALC_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   locales
-  x11-utils xdotool openbox at-spi2-core dbus-daemon
+  x11-utils xdotool openbox at-spi2-core dbus-daemon dbus-bin
   python3-pyatspi gir1.2-atspi-2.0 orca
   weston xwayland qt6-wayland
   qt6-gtk-platformtheme

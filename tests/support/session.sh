@@ -1,12 +1,13 @@
 # Shared by the test scripts that start the real program beside servers of
-# their own (X, a window manager, a compositor). Source it after setting
-# `test_name`; it makes the scratch folder $work, and the processes whose ids
-# are added to `pids` are ended, and $work removed, when the script exits.
+# their own (X, a window manager, a compositor, a session bus). Source it after
+# setting `test_name`; it makes the scratch folder $work, and the processes
+# whose ids are added to `pids` are ended (a stopped one is continued first),
+# and $work removed, when the script exits.
 work=$(mktemp -d)
 pids=()
 cleanup() {
   local pid tries
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null; done
   # What has not ended 5 s after SIGTERM (a hung program) is killed.
   for pid in "${pids[@]}"; do
     for ((tries = 50; tries > 0; tries--)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -29,11 +30,13 @@ wait_for() {
 }
 
 # start_x_server: a virtual X server on a free display (Xvfb writes its
-# number to the given descriptor); DISPLAY names it, and the program is kept
-# off any Wayland session.
+# number to the given descriptor); DISPLAY names it, xvfb_pid is the
+# server's id, and the program is kept off any Wayland session.
 start_x_server() {
+  rm -f "$work/display"  # a display number written before is not this one's
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-  pids+=($!)
+  xvfb_pid=$!
+  pids+=("$xvfb_pid")
   wait_for 10 grep -q . "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n1 "$work/display")"
   unset WAYLAND_DISPLAY
@@ -47,18 +50,31 @@ start_x_session() {
   wait_for 10 wmctrl -m || fail "the window manager did not start"
 }
 
-# start_accessibility_bus: a private session bus (DBUS_SESSION_BUS_ADDRESS
-# names it) with the accessibility bus on it, as a desktop starts them:
-# at-spi-bus-launcher owns org.a11y.Bus and starts the accessibility bus,
-# whose registry (at-spi2-registryd) it starts at once; accessibility is
-# switched on, as a screen reader does. Settings stay in memory.
+# start_session_bus: a session bus of the script's own (dbus-daemon) in a
+# runtime folder of its own, as a desktop session has them;
+# DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR name them, bus_pid is the
+# daemon's id.
+start_session_bus() {
+  mkdir -p -m 700 "$work/runtime"
+  export XDG_RUNTIME_DIR=$work/runtime
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/runtime/bus" \
+    --print-address=4 4>"$work/bus.address" >/dev/null 2>"$work/bus.log" &
+  bus_pid=$!
+  pids+=("$bus_pid")
+  wait_for 10 grep -q . "$work/bus.address" || fail "dbus-daemon did not start: $(cat "$work/bus.log")"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus.address")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
+# start_accessibility_bus: a private session bus (start_session_bus) with the
+# accessibility bus on it, as a desktop starts them: at-spi-bus-launcher owns
+# org.a11y.Bus and starts the accessibility bus, whose registry
+# (at-spi2-registryd) it starts at once; accessibility is switched on, as a
+# screen reader does. Settings stay in memory.
 start_accessibility_bus() {
   local launcher=/usr/libexec/at-spi-bus-launcher
   [ -x "$launcher" ] || fail "$launcher is missing (Debian package at-spi2-core)"
-  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" 2>"$work/bus.log" &
-  pids+=($!)
-  wait_for 10 grep -q . "$work/bus" || fail "dbus-daemon did not start: $(cat "$work/bus.log")"
-  export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+  start_session_bus
   export GSETTINGS_BACKEND=memory
   unset AT_SPI_BUS_ADDRESS
   "$launcher" --launch-immediately >"$work/at-spi.log" 2>&1 &
@@ -68,4 +84,19 @@ start_accessibility_bus() {
   dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
     string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null ||
     fail "accessibility could not be switched on"
+}
+
+# end_within SECONDS PID: waits at most SECONDS for PID, a child of the
+# script, to end, and sets `code` to its exit status (128 + N when signal N
+# killed it). One that is still running then is killed, and it returns 1.
+end_within() {
+  local pid=$2
+  # bash tells of a child that a signal killed on standard error: not here.
+  if ! wait_for "$1" bash -c "! kill -0 $pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 1
+  fi
+  code=0
+  wait "$pid" 2>/dev/null || code=$?
 }

@@ -33,6 +33,9 @@ char* no_argv[] = {nullptr, nullptr};
 std::string qt_program_name;
 QString derived_title;
 bool platform_chosen = false;  // QT_QPA_PLATFORM set here for the construction only
+bool exiting = false;          // exit() has begun: static objects are being destroyed
+
+void MarkExiting() { exiting = true; }
 
 // Runs before the QApplication base is constructed; puts the title in
 // argv[0].
@@ -92,11 +95,18 @@ TApplication::TApplication(int& argc, char** argv)
     // The session's end: Qt turns the session manager's "die" into a quit
     // event, which notify() turns into RequestTermination. There is nothing
     // to save, so a save request is simply granted.
+
+    // From here on an exit(), ours or the toolkit's (it calls exit(1) when
+    // the display's connection breaks), is known as such: the objects the
+    // report would need are going.
+    [[maybe_unused]] static const int exit_watched = std::atexit(MarkExiting);
+    // The windows come next, and the accessibility bridge with them, which
+    // waits for the session bus.
+    SettleSessionBus();
 }
 
 TApplication::~TApplication() {
     DestroyForms();
-    JoinSessionBusThread();
     if (::Application == this) ::Application = nullptr;
 }
 
@@ -149,10 +159,13 @@ void TApplication::EndProgram() {
 
 void ReportFatalFailure(const Failure& failure, std::uintptr_t address) {
     // A box needs the display, so the application object; once the event
-    // loop has been told to end, no event loop runs any more, so no box.
-    const bool can_show_box = qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+    // loop has been told to end, no event loop runs any more, so no box; and
+    // none while exit() runs, which may be because the display is gone.
+    const bool can_show_box = !exiting &&
+                              qobject_cast<QApplication*>(QCoreApplication::instance()) &&
                               !(Application && Application->TerminationRequested());
     ShowFatalFailure(failure, address, can_show_box);
+    if (exiting) std::_Exit(1);  // exit() must not begin a second time
     TApplication::SetExitCode(1);
     TApplication::EndProgram();
 }

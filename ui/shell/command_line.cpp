@@ -4,8 +4,10 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace ui {
@@ -86,10 +88,22 @@ const QtOption* QtOptionOf(std::string_view arg, bool& joined) {
     return nullptr;
 }
 
+// The text on standard output, or, where it cannot all be written there (a
+// full disk, a closed descriptor), the fault on standard error.
 [[noreturn]] void Print(const QString& text) {
     const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
+    const auto size = static_cast<std::size_t>(bytes.size());
+    errno = 0;
+    const bool written = std::fwrite(bytes.constData(), 1, size, stdout) == size &&
+                         std::fflush(stdout) == 0 && std::fclose(stdout) == 0;
+    if (!written) {
+        const int error = errno;
+        if (error != 0)
+            std::fprintf(stderr, "%s: write error: %s\n", kProgram, std::strerror(error));
+        else
+            std::fprintf(stderr, "%s: write error\n", kProgram);
+        std::exit(kWriteFailureExitCode);
+    }
     std::exit(0);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/calc.h"
@@ -24,7 +25,7 @@ namespace {
 // Qt ends with abort() and a page of advice when its platform cannot start,
 // typically because no X server or Wayland compositor answers. While the
 // application object is built its messages are held back; on that fatal
-// one the program says what is missing in one line and ends with code 1.
+// one the program says in one line what failed and ends with code 1.
 struct HeldMessage {
     QtMsgType type;
     QString text;
@@ -36,6 +37,30 @@ struct HeldMessage {
 QList<HeldMessage>* held_messages = nullptr;
 QtMessageHandler previous_handler = nullptr;
 
+// What failed, as the line's headline says it.
+enum class PlatformFault {
+    NoDisplay,        // the platform found no display to connect to
+    UnknownPlatform,  // no platform plugin of the name asked for
+    NotStarted,       // the platform failed otherwise
+};
+
+// Qt's own words for each fault, in the messages before the fatal one.
+struct FaultSign {
+    const char* words;
+    PlatformFault fault;
+};
+constexpr FaultSign kFaultSigns[] = {
+    {"could not connect to display", PlatformFault::NoDisplay},  // xcb
+    {"Failed to create wl_display", PlatformFault::NoDisplay},   // wayland
+    {"Could not find the Qt platform plugin", PlatformFault::UnknownPlatform},
+};
+
+const FaultSign* SignIn(const QString& text) {
+    for (const FaultSign& sign : kFaultSigns)
+        if (text.contains(QLatin1String(sign.words))) return &sign;
+    return nullptr;
+}
+
 std::string DisplayOf(const char* variable) {
     const char* value = std::getenv(variable);
     return value && *value ? std::string(variable) + "=" + value : std::string(variable) + " unset";
@@ -45,40 +70,66 @@ std::string DisplayOf(const char* variable) {
 // needs and the program only recommends.
 constexpr char kWaylandPluginPackage[] = "qt6-wayland";
 
-// When Wayland is the platform (asked for, or chosen because only a Wayland
-// compositor answers) and Qt could not find its plugin for it, says which
-// package brings it, in one line, and ends with code 1.
-void ExitIfWaylandPluginMissing() {
-    const bool wayland_wanted =
-        qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QStringLiteral("wayland")) ||
-        WaylandCompositorAnswers(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"));
-    if (!wayland_wanted) return;
-    const QString missing = QStringLiteral("Could not find the Qt platform plugin \"wayland\"");
+// Whether Wayland is the platform: asked for, or chosen because only a
+// Wayland compositor answers.
+bool WaylandWanted() {
+    return qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QStringLiteral("wayland")) ||
+           WaylandCompositorAnswers(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"));
+}
+
+// What failed when the platform did not start, from the held messages and
+// the fatal one: the fault the first telling message shows, with that
+// message; else the platform's first message, else the fatal one's first
+// line.
+std::string PlatformFailure(const QString& fatal) {
+    PlatformFault fault = PlatformFault::NotStarted;
+    std::string cause;
     for (const HeldMessage& held : *held_messages) {
-        if (held.category != "qt.qpa.plugin" || !held.text.startsWith(missing)) continue;
-        const std::string line = std::string(FileNameOf(ExecutablePath())) +
-                                 ": cannot open a window on Wayland: Qt's Wayland plugin is missing; "
-                                 "install the package " + kWaylandPluginPackage + " (" +
-                                 DisplayOf("DISPLAY") + ", " + DisplayOf("WAYLAND_DISPLAY") + ")\n";
-        [[maybe_unused]] ssize_t n = write(STDERR_FILENO, line.data(), line.size());
-        std::_Exit(1);
+        if (const FaultSign* sign = SignIn(held.text)) {
+            fault = sign->fault;
+            cause = held.text.toStdString();
+            break;
+        }
+        if (cause.empty() && held.category.startsWith("qt.qpa")) cause = held.text.toStdString();
     }
+    if (cause.empty()) cause = fatal.section(QLatin1Char('\n'), 0, 0).toStdString();
+
+    switch (fault) {
+        case PlatformFault::NoDisplay:
+            return "no display: no X server or Wayland compositor reachable (" + DisplayOf("DISPLAY") +
+                   ", " + DisplayOf("WAYLAND_DISPLAY") + "; " + cause + ")";
+        case PlatformFault::UnknownPlatform: {
+            // Where Wayland is wanted and its plugin is not installed: which
+            // package brings it.
+            if (cause.starts_with("Could not find the Qt platform plugin \"wayland\"") && WaylandWanted())
+                return std::string("cannot open a window on Wayland: Qt's Wayland plugin is missing; "
+                                   "install the package ") +
+                       kWaylandPluginPackage + " (" + DisplayOf("DISPLAY") + ", " +
+                       DisplayOf("WAYLAND_DISPLAY") + ")";
+            const QString list = QStringLiteral("Available platform plugins are: ");
+            const qsizetype at = fatal.indexOf(list);
+            if (at >= 0) {
+                QString available = fatal.mid(at + list.size()).section(QLatin1Char('\n'), 0, 0);
+                if (available.endsWith(QLatin1Char('.'))) available.chop(1);
+                cause += " (available: " + available.toStdString() + ")";
+            }
+            return "unknown platform: " + cause;
+        }
+        case PlatformFault::NotStarted: break;
+    }
+    return "the platform did not start: " + cause;
+}
+
+// The start's end without a window: one line, exit code 1, nothing of the
+// toolkit's taken down (it may be half built).
+[[noreturn]] void EndStart(const std::string& failure) {
+    const std::string line = std::string(FileNameOf(ExecutablePath())) + ": " + failure + "\n";
+    [[maybe_unused]] ssize_t n = write(STDERR_FILENO, line.data(), line.size());
+    std::_Exit(1);
 }
 
 void HoldPlatformMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtFatalMsg) {
-        ExitIfWaylandPluginMissing();
-        std::string cause;
-        for (const HeldMessage& held : *held_messages)
-            if (cause.empty() && held.category.startsWith("qt.qpa")) cause = held.text.toStdString();
-        if (cause.empty()) cause = text.section(QLatin1Char('\n'), 0, 0).toStdString();
-        std::string line = std::string(FileNameOf(ExecutablePath())) +
-                           ": no display: no X server or Wayland compositor reachable (" +
-                           DisplayOf("DISPLAY") + ", " + DisplayOf("WAYLAND_DISPLAY") +
-                           "; " + cause + ")\n";
-        [[maybe_unused]] ssize_t n = write(STDERR_FILENO, line.data(), line.size());
-        std::_Exit(1);
-    }
+    if (type == QtFatalMsg) EndStart(PlatformFailure(text));
     HeldMessage held{type, text, context.file, context.line, context.function, context.category};
     held_messages->append(held);
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -13,11 +14,50 @@ namespace {
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 int pipe_fds[2] = {-1, -1};
 
+// The request the loop has not taken yet (its signal's number), or 0. The
+// handlers may run on any thread, at the same time.
+std::atomic<int> untaken{0};
+static_assert(std::atomic<int>::is_always_lock_free, "used inside signal handlers");
+
+// Only async-signal-safe calls from here to the handlers' end.
+
+// The signal's default action, once the handler returns (the signal is
+// blocked while a handler runs): the process ends killed by it.
+void EndAsDefault(int signal_number) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+    raise(signal_number);
+}
+
 extern "C" void OnTerminationSignal(int signal_number) {
-    int saved_errno = errno;
-    unsigned char byte = static_cast<unsigned char>(signal_number);
-    [[maybe_unused]] ssize_t n = write(pipe_fds[1], &byte, 1);
+    const int saved_errno = errno;
+    if (untaken.exchange(signal_number) != 0) {
+        EndAsDefault(signal_number);  // the first is still waiting for the loop
+    } else {
+        const unsigned char byte = static_cast<unsigned char>(signal_number);
+        [[maybe_unused]] ssize_t n = write(pipe_fds[1], &byte, 1);
+        alarm(static_cast<unsigned>(kTerminationGrace.count()));
+    }
     errno = saved_errno;
+}
+
+extern "C" void OnTerminationGraceOver(int) {
+    const int signal_number = untaken.load();
+    if (signal_number != 0) EndAsDefault(signal_number);
+}
+
+void Handle(int signal_number, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    // One handler at a time on a thread, so a raise() in one is delivered
+    // when it returns.
+    sigemptyset(&action.sa_mask);
+    for (int blocked : kSignals) sigaddset(&action.sa_mask, blocked);
+    sigaddset(&action.sa_mask, SIGALRM);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal_number, &action, nullptr);
 }
 
 }  // namespace
@@ -27,11 +67,9 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     notifier_ = new QSocketNotifier(pipe_fds[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::Drain);
 
-    struct sigaction action {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal_number : kSignals) sigaction(signal_number, &action, nullptr);
+    untaken = 0;
+    Handle(SIGALRM, OnTerminationGraceOver);
+    for (int signal_number : kSignals) Handle(signal_number, OnTerminationSignal);
 }
 
 TerminationSignals::~TerminationSignals() {
@@ -40,6 +78,8 @@ TerminationSignals::~TerminationSignals() {
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (int signal_number : kSignals) sigaction(signal_number, &action, nullptr);
+    alarm(0);
+    sigaction(SIGALRM, &action, nullptr);
     delete notifier_;
     close(pipe_fds[0]);
     close(pipe_fds[1]);
@@ -48,9 +88,12 @@ TerminationSignals::~TerminationSignals() {
 
 void TerminationSignals::Drain() {
     unsigned char byte;
-    int last = 0;
-    while (read(pipe_fds[0], &byte, 1) == 1) last = byte;
-    if (last != 0) emit Received(last);
+    while (read(pipe_fds[0], &byte, 1) == 1) {
+    }
+    // Taken: the loop ends the program in order from here.
+    const int signal_number = untaken.exchange(0);
+    alarm(0);
+    if (signal_number != 0) emit Received(signal_number);
 }
 
 }  // namespace ui

@@ -26,11 +26,13 @@ struct Case {
     Stream stream;          // where the first line goes; the other one stays empty
     QString first_line;     // whole, or its start when it ends in "..."
     bool stop_when_running = false;  // a start: ended by SIGTERM once it runs
+    bool output_full = false;        // standard output is /dev/full
 };
 
 const QString kHint = QStringLiteral("Try 'simplecalc --help' for more information.");
 const QString kVersion = QStringLiteral(SIMPLECALC_VERSION_LINE);
 const QString kUsage = QStringLiteral("Usage: simplecalc [options]");
+const QString kFull = QStringLiteral("simplecalc: write error: No space left on device");
 
 const Case kCases[] = {
     {"Help", {"--help"}, 0, Stream::Out, kUsage},
@@ -48,6 +50,12 @@ const Case kCases[] = {
     // reading -platform lets the program start.
     {"QtOptionReachesQt", {"-platform", "offscreen"}, 0, Stream::Neither, "", true},
     {"NoDisplay", {}, 1, Stream::Err, "simplecalc: no display..."},
+    // A platform Qt has no plugin for is not a missing display.
+    {"UnknownPlatform", {"-platform", "junk"}, 1, Stream::Err,
+     "simplecalc: unknown platform: Could not find the Qt platform plugin \"junk\"..."},
+    // Output that cannot be written is a failure, as in every command-line tool.
+    {"HelpToFullOutput", {"--help"}, 1, Stream::Err, kFull, false, true},
+    {"VersionToFullOutput", {"--version"}, 1, Stream::Err, kFull, false, true},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -81,6 +89,7 @@ TEST_P(CommandLineTest, ExitCodeStreamAndFirstLine) {
 
     QProcess program;
     program.setProcessEnvironment(env);
+    if (c.output_full) program.setStandardOutputFile(QStringLiteral("/dev/full"));
     program.start(QStringLiteral(SIMPLECALC), c.arguments);
     ASSERT_TRUE(program.waitForStarted()) << program.errorString().toStdString();
     if (c.stop_when_running) {
@@ -116,7 +125,8 @@ TEST_P(CommandLineTest, ExitCodeStreamAndFirstLine) {
     if (c.exit_code == 2) {
         EXPECT_EQ(lines.mid(1), QStringList{kHint}) << both;
     }
-    if (c.first_line == kVersion) {
+    // The version, and a failure to start or to write: one line.
+    if (c.first_line == kVersion || c.exit_code == 1) {
         EXPECT_EQ(lines.size(), 1) << both;
     }
 }
