@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QList>
 #include <algorithm>
 #include <cstdio>
@@ -169,6 +170,10 @@ void StartProcess(int argc, char** argv) {
     held_messages = new QList<HeldMessage>;
     previous_handler = qInstallMessageHandler(HoldPlatformMessages);
     new TApplication(qt_argc, qt_argv.data());
+    // A platform can start without a screen (linuxfb without its frame
+    // buffer): no window could be shown on it.
+    if (!QGuiApplication::primaryScreen())
+        EndStart("no screen on the " + QGuiApplication::platformName().toStdString() + " platform");
     ReleaseHeldMessages();
 }
 

@@ -53,6 +53,9 @@ const Case kCases[] = {
     // A platform Qt has no plugin for is not a missing display.
     {"UnknownPlatform", {"-platform", "junk"}, 1, Stream::Err,
      "simplecalc: unknown platform: Could not find the Qt platform plugin \"junk\"..."},
+    // A platform that starts without any screen (its configuration names none).
+    {"NoScreen", {"-platform", "offscreen:configfile=" NO_SCREEN_CONFIG}, 1, Stream::Err,
+     "simplecalc: no screen on the offscreen platform"},
     // Output that cannot be written is a failure, as in every command-line tool.
     {"HelpToFullOutput", {"--help"}, 1, Stream::Err, kFull, false, true},
     {"VersionToFullOutput", {"--version"}, 1, Stream::Err, kFull, false, true},
