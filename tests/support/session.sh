@@ -47,7 +47,7 @@ start_x_session() {
   start_x_server
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   pids+=($!)
-  wait_for 10 wmctrl -m || fail "the window manager did not start"
+  wait_for 10 wmctrl -m || fail "the window manager did not start: $(cat "$work/openbox.log")"
 }
 
 # start_session_bus: a session bus of the script's own (dbus-daemon) in a
