@@ -191,6 +191,9 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
         failure = DescribeCurrentException();
     }
     if (failed) {
+        // A failure that left an exit() (an atexit handler's) ends the
+        // process: the loop does not go on.
+        if (exiting) ReportFatalFailure(failure, CodeAddress());
         // The processing of this event ends here; the loop goes on.
         ReportFailure(failure, Caption());
         return true;

@@ -125,6 +125,21 @@ TEST(FatalFailureTest, FailureOutsideAnyEventEndsWithCodeOne) {
     EXPECT_TRUE(run.OutLines().contains(QStringLiteral("form destroyed")));
 }
 
+// An exit() past the application object (the toolkit's, when the display is
+// gone) is the end: a failure during it is reported on standard error only,
+// without a box and without a second exit().
+TEST(FatalFailureTest, FailureWhileExitingEndsWithCodeOneAndNoBox) {
+    Probe probe(QStringLiteral("exit"));
+    Ended run = probe.Finish();
+    EXPECT_EQ(run.status, QProcess::NormalExit) << run.err.toStdString();
+    EXPECT_EQ(run.code, 1) << run.err.toStdString();
+    QRegularExpression text(QStringLiteral(
+        "^Exception std::runtime_error in module shell_probe at [0-9A-F]{8}\\.\n"
+        "failure while exiting\\.\n"),
+        QRegularExpression::MultilineOption);
+    EXPECT_TRUE(text.match(run.err).hasMatch()) << run.err.toStdString();
+}
+
 TEST(NoDisplayTest, OneLineNamingTheCauseAndCodeOne) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -6,6 +6,7 @@
 //   quit      the session manager's end: a quit event to the application
 //   fatal     the form's construction throws
 //   late      closes like "close", then an exception outside any event
+//   exit      calls exit() once shown, and a failure comes while exit() runs
 //   start     only the start-up (to see it fail without a display)
 // Whatever happens is printed to standard output, one line each.
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -47,6 +49,7 @@ protected:
     void showEvent(QShowEvent*) override {
         Say("shown");
         if (mode == "close" || mode == "late") QTimer::singleShot(0, this, [this] { windowHandle()->close(); });
+        if (mode == "exit") QTimer::singleShot(0, [] { std::exit(0); });
         if (mode == "quit")
             QTimer::singleShot(0, qApp, [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); });
     }
@@ -72,6 +75,9 @@ void AnswerBoxes() {
 
 int main(int argc, char** argv) {
     mode = argc > 1 ? argv[1] : "";
+    // Registered before the application object exists, so run after what
+    // exit() undoes of it: an exception no one can catch.
+    if (mode == "exit") std::atexit([] { throw std::runtime_error("failure while exiting"); });
     ui::StartProcess(1, argv);  // the mode is for the probe, not a program option
     if (mode == "start") return 0;
     QObject::connect(Application, &QObject::destroyed, [] { Say("application destroyed"); });
