@@ -107,7 +107,7 @@ phase "$arch build"
 # from 8.0 on), so those children never start under emulation. The smoke run
 # and the package test start the program from the shell, and run. The
 # package test builds and checks the package.
-through_qprocess='^(ProcessEndTest|FatalFailureTest|NoDisplayTest|Signals/SignalEndTest|Cases/CommandLineTest|ColorSchemeTest)\.'
+through_qprocess='^(ProcessEndTest|FatalFailureTest|NoDisplayTest|Signals/SignalEndTest|Cases/CommandLineTest|ColorSchemeTest|GnomeSettingTest|Desktops/GnomeDesktopTest)\.'
 left_out=$(cd "$build" && ctest -N -R "$through_qprocess" | sed -n 's/^Total Tests: //p')
 echo "Not run under qemu (children through QProcess): $left_out tests"
 status=0
