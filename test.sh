@@ -56,11 +56,13 @@ each_arch() {
 # The core and its tests for each other architecture: Debian's cross
 # compiler, the tests run under qemu. Their x87 sample is the one the tests
 # of the x86-64 build write with the x87 itself; their locales are compiled
-# in their byte order.
+# in their byte order. They are optimised as the others, but without debug
+# information, which costs a third of their compile time.
 cross_build() {
   local arch=$1 locales=$PWD/build/locales
   [ "$(dpkg-architecture -a "$arch" -qDEB_HOST_ARCH_ENDIAN 2>/dev/null)" = big ] && locales+=-big-endian
   cmake -S . -B "build-$arch" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/cross-linux-gnu.cmake \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DSIMPLECALC_TARGET_ARCH="$arch" -DSIMPLECALC_CORE_TESTS_ONLY=ON \
     -DSIMPLECALC_LOCPATH="$locales" -DSIMPLECALC_X87_SAMPLE="$PWD/build/x87-sample.txt" >/dev/null
   cmake --build "build-$arch" -j "$jobs"
