@@ -21,9 +21,14 @@ cmake --build build-fuzz -j "$jobs"
 cmake -S . -B build -G Ninja -DSIMPLECALC_FUZZ_DIR="$PWD/build-fuzz" >/dev/null
 cmake --build build -j "$jobs"
 
+# The trees of the core alone are optimised as the others, but without debug
+# information, which costs a third of their compile time.
+core_only_flags=(-DSIMPLECALC_CORE_TESTS_ONLY=ON
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG")
+
 # The core and its tests with the 128-bit integers in 64-bit words, as on a
 # host whose compiler has no unsigned __int128; the x87 checks it here too.
-cmake -S . -B build-portable -G Ninja -DSIMPLECALC_CORE_TESTS_ONLY=ON -DSIMPLECALC_PORTABLE_UINT128=ON \
+cmake -S . -B build-portable -G Ninja "${core_only_flags[@]}" -DSIMPLECALC_PORTABLE_UINT128=ON \
   -DSIMPLECALC_LOCPATH="$PWD/build/locales" >/dev/null
 cmake --build build-portable -j "$jobs"
 
@@ -56,14 +61,12 @@ each_arch() {
 # The core and its tests for each other architecture: Debian's cross
 # compiler, the tests run under qemu. Their x87 sample is the one the tests
 # of the x86-64 build write with the x87 itself; their locales are compiled
-# in their byte order. They are optimised as the others, but without debug
-# information, which costs a third of their compile time.
+# in their byte order.
 cross_build() {
   local arch=$1 locales=$PWD/build/locales
   [ "$(dpkg-architecture -a "$arch" -qDEB_HOST_ARCH_ENDIAN 2>/dev/null)" = big ] && locales+=-big-endian
   cmake -S . -B "build-$arch" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/cross-linux-gnu.cmake \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-    -DSIMPLECALC_TARGET_ARCH="$arch" -DSIMPLECALC_CORE_TESTS_ONLY=ON \
+    "${core_only_flags[@]}" -DSIMPLECALC_TARGET_ARCH="$arch" \
     -DSIMPLECALC_LOCPATH="$locales" -DSIMPLECALC_X87_SAMPLE="$PWD/build/x87-sample.txt" >/dev/null
   cmake --build "build-$arch" -j "$jobs"
 }
