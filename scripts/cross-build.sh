@@ -107,11 +107,15 @@ phase "$arch build"
 # from 8.0 on), so those children never start under emulation. The smoke run
 # and the package test start the program from the shell, and run. The
 # package test builds and checks the package.
+# Left out too: autopkgtest_installed, which installs the package on this
+# machine, where it is not the machine's architecture (and where the
+# machine's own package may be under test at the same time).
 through_qprocess='^(ProcessEndTest|FatalFailureTest|NoDisplayTest|Signals/SignalEndTest|Cases/CommandLineTest|ColorSchemeTest|GnomeSettingTest|Desktops/GnomeDesktopTest)\.'
-left_out=$(cd "$build" && ctest -N -R "$through_qprocess" | sed -n 's/^Total Tests: //p')
-echo "Not run under qemu (children through QProcess): $left_out tests"
+left_out="$through_qprocess|^autopkgtest_installed\$"
+echo "Not run under qemu (children through QProcess): $(cd "$build" && ctest -N -R "$through_qprocess" |
+  sed -n 's/^Total Tests: //p') tests; and autopkgtest_installed"
 status=0
-(cd "$build" && DEB_HOST_ARCH=$arch ctest --output-on-failure -j "$jobs" -E "$through_qprocess") || status=$?
+(cd "$build" && DEB_HOST_ARCH=$arch ctest --output-on-failure -j "$jobs" -E "$left_out") || status=$?
 phase "$arch tests under qemu"
 DEB_HOST_ARCH=$arch ./package.sh
 phase "$arch package"
