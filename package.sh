@@ -8,8 +8,9 @@
 # Debian's flags keep the build path out of the binary.
 #   ./package.sh [OUTDIR]
 # OUTDIR (default: this folder) receives the packages; the build happens in
-# OUTDIR/build-pkg. DEB_HOST_ARCH=arm64 builds for arm64 with the cross
-# compiler; scripts/cross-arm64.sh installs what that needs.
+# OUTDIR/build-pkg. DEB_HOST_ARCH=armhf (arm64, i386) builds for that
+# architecture with the cross compiler; scripts/cross-build.sh ARCH installs
+# what that needs.
 set -euo pipefail
 out=$(realpath -m "${1:-$(dirname "$0")}")
 cd "$(dirname "$0")"

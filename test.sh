@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds simplecalc and runs every test: the core, the GUI on Qt's offscreen
 # platform, a smoke run of the real binary under Xvfb, the benchmark and short
-# fuzz runs; then the core and its tests built for arm64, run under qemu.
+# fuzz runs; the core on its portable 128-bit road; then the core and its
+# tests built for the other Debian architectures, run under qemu.
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -10,6 +11,7 @@ install_packages "${SIMPLECALC_BUILD_PACKAGES[@]}" "${SIMPLECALC_TEST_PACKAGES[@
 
 jobs=$(nproc)
 generate_locales "$PWD/build/locales"
+generate_locales "$PWD/build/locales-big-endian" big
 
 # The fuzz targets: clang with libFuzzer, ASan and UBSan.
 cmake -S . -B build-fuzz -G Ninja -DSIMPLECALC_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
@@ -19,14 +21,61 @@ cmake --build build-fuzz -j "$jobs"
 cmake -S . -B build -G Ninja -DSIMPLECALC_FUZZ_DIR="$PWD/build-fuzz" >/dev/null
 cmake --build build -j "$jobs"
 
-# The core and its tests for arm64: Debian's cross compiler, the tests run
-# under qemu. Their x87 sample is the one the tests of the build above write
-# with the x87 itself.
-cmake -S . -B build-arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-  -DSIMPLECALC_CORE_TESTS_ONLY=ON -DSIMPLECALC_LOCPATH="$PWD/build/locales" \
-  -DSIMPLECALC_X87_SAMPLE="$PWD/build/x87-sample.txt" >/dev/null
-cmake --build build-arm64 -j "$jobs"
+# The trees of the core alone are optimised as the others, but without debug
+# information, which costs a third of their compile time.
+core_only_flags=(-DSIMPLECALC_CORE_TESTS_ONLY=ON
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG")
+
+# The core and its tests with the 128-bit integers in 64-bit words, as on a
+# host whose compiler has no unsigned __int128; the x87 checks it here too.
+cmake -S . -B build-portable -G Ninja "${core_only_flags[@]}" -DSIMPLECALC_PORTABLE_UINT128=ON \
+  -DSIMPLECALC_LOCPATH="$PWD/build/locales" >/dev/null
+cmake --build build-portable -j "$jobs"
+
+# Every architecture's step at once: each_arch STEP FUNCTION runs FUNCTION
+# ARCH for each of them side by side, shows the end of each log, or all of
+# it when the step failed there, and fails naming those.
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+each_arch() {
+  local step=$1 function=$2 arch i status pids=() failed=()
+  for arch in "${SIMPLECALC_CROSS_ARCHES[@]}"; do
+    "$function" "$arch" >"$logs/$step-$arch" 2>&1 &
+    pids+=($!)
+  done
+  for i in "${!pids[@]}"; do
+    arch=${SIMPLECALC_CROSS_ARCHES[$i]}
+    status=0
+    wait "${pids[$i]}" || status=$?
+    if [ "$status" -ne 0 ]; then
+      echo "$step on $arch failed:"
+      cat "$logs/$step-$arch"
+      failed+=("$arch")
+    else
+      echo "$step on $arch: $(grep -m1 "tests passed" "$logs/$step-$arch" || tail -n 1 "$logs/$step-$arch")"
+    fi
+  done
+  [ ${#failed[@]} -eq 0 ] || { echo "test.sh: $step failed on ${failed[*]}" >&2; return 1; }
+}
+
+# The core and its tests for each other architecture: Debian's cross
+# compiler, the tests run under qemu. Their x87 sample is the one the tests
+# of the x86-64 build write with the x87 itself; their locales are compiled
+# in their byte order.
+cross_build() {
+  local arch=$1 locales=$PWD/build/locales
+  [ "$(dpkg-architecture -a "$arch" -qDEB_HOST_ARCH_ENDIAN 2>/dev/null)" = big ] && locales+=-big-endian
+  cmake -S . -B "build-$arch" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/cross-linux-gnu.cmake \
+    "${core_only_flags[@]}" -DSIMPLECALC_TARGET_ARCH="$arch" \
+    -DSIMPLECALC_LOCPATH="$locales" -DSIMPLECALC_X87_SAMPLE="$PWD/build/x87-sample.txt" >/dev/null
+  cmake --build "build-$arch" -j "$jobs"
+}
+cross_test() {
+  cd "build-$1" && ctest --output-on-failure -j "$jobs"
+}
+each_arch "The core's build" cross_build
 
 (cd build && ctest --output-on-failure -j "$jobs")
-echo "The core on arm64, under qemu:"
-(cd build-arm64 && ctest --output-on-failure -j "$jobs")
+echo "The core on its portable 128-bit road:"
+(cd build-portable && ctest --output-on-failure -j "$jobs")
+each_arch "The core's tests under qemu" cross_test

@@ -10,6 +10,7 @@
 #include "ui/controls/group_box.h"
 #include "ui/controls/label.h"
 #include "ui/layout/layout_data.h"
+#include "ui/shell/application.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ std::span<const ui::TControlData> Form1Controls() { return kControlData; }
 
 TForm1::TForm1() {
     // Each row's control is built as the class of its field, which then holds
-    // it; a button's OnClick calls the row's handler with the button.
+    // it; a button's OnClick calls the row's handler with the button, guarded.
     BuildFromLayout(kForm, kControlData, [this](std::size_t row) {
         std::visit(
             [&]<class Control>(Control* TForm1::*field) {
@@ -117,7 +118,9 @@ TForm1::TForm1() {
                 this->*field = control;
                 if constexpr (std::is_same_v<Control, ui::TButton>) {
                     if (const THandler handler = kControls[row].on_click)
-                        connect(control, &QPushButton::clicked, this, [this, handler, control] { (this->*handler)(control); });
+                        connect(control, &QPushButton::clicked, this, [this, handler, control] {
+                            ui::TApplication::Guarded([&] { (this->*handler)(control); });
+                        });
                 }
             },
             kControls[row].field);

@@ -1,5 +1,6 @@
 // Runs the benchmarks, then prints how each subject compares with its peer
-// measured in the same run ("ParseOperand/typical" against "strtold/typical").
+// measured in the same run ("ParseOperand/typical" against "strtold/typical",
+// "Calculate/add" against "x87/add").
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,10 +11,22 @@
 
 namespace {
 
-// Subject and the peer it has to beat, by the part of the name before "/".
-constexpr std::pair<const char*, const char*> kPairs[] = {
-    {"ParseOperand", "strtold"},
-    {"FormatResult", "snprintf"},
+// Each subject with the peer it is measured against, by the part of the
+// name before "/", and the goal for their ratio: at least `goal` times as
+// fast as the peer, or at most `goal` times as slow.
+enum class Goal { AtLeastTimesFaster, AtMostTimesSlower };
+
+struct Comparison {
+    const char* subject;
+    const char* peer;
+    Goal kind;
+    double goal;
+};
+
+constexpr Comparison kComparisons[] = {
+    {"ParseOperand", "strtold", Goal::AtLeastTimesFaster, 4.0},
+    {"FormatResult", "snprintf", Goal::AtLeastTimesFaster, 8.5},
+    {"Calculate", "x87", Goal::AtMostTimesSlower, 4.5},
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -35,12 +48,17 @@ public:
             const auto slash = name.find('/');
             if (slash == std::string::npos) continue;
             const std::string family = name.substr(0, slash), mix = name.substr(slash);
-            for (const auto& [subject, peer] : kPairs) {
-                if (family != subject) continue;
-                const auto other = times_.find(peer + mix);
-                if (other == times_.end() || time <= 0) continue;
-                std::printf("ratio %s%s: %s / %s = %.2f\n", subject, mix.c_str(), peer, subject,
-                            other->second / time);
+            for (const Comparison& c : kComparisons) {
+                if (family != c.subject) continue;
+                const auto other = times_.find(c.peer + mix);
+                if (other == times_.end() || time <= 0 || other->second <= 0) continue;
+                if (c.kind == Goal::AtLeastTimesFaster) {
+                    std::printf("ratio %s%s: %s / %s = %.2f (goal: at least %.1f)\n", c.subject, mix.c_str(),
+                                c.peer, c.subject, other->second / time, c.goal);
+                } else {
+                    std::printf("ratio %s%s: %s / %s = %.2f (goal: at most %.1f)\n", c.subject, mix.c_str(),
+                                c.subject, c.peer, time / other->second, c.goal);
+                }
             }
         }
     }

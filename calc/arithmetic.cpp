@@ -24,10 +24,12 @@
 
 #include "calc/calc.h"
 #include "calc/extended_format.h"
-#include "calc/host.h"
+#include "calc/wide_integer.h"
 
 namespace calc {
 namespace {
+
+using wide::Uint128;
 
 // A finite operand: value = significand * 2^exponent, significand
 // normalised (top bit set) unless it is zero.
@@ -46,38 +48,35 @@ Finite FiniteOf(Extended x) {
     return {negative, x.significand << shift, exponent - shift};
 }
 
-int CountLeadingZeros(Uint128 s) {
-    const auto high = static_cast<std::uint64_t>(s >> 64);
-    return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(s));
-}
-
 // s >> shift, with every bit shifted out collected as a one in the lowest
 // bit (a sticky bit), for any shift >= 0.
 Uint128 ShiftRightSticky(Uint128 s, int shift) {
     if (shift == 0) return s;
-    if (shift >= 128) return s != 0;
-    const Uint128 lost = s & ((Uint128{1} << shift) - 1);
-    return (s >> shift) | Uint128{lost != 0};
+    if (shift >= 128) return {0, s != Uint128{}};
+    Uint128 kept = wide::ShiftRight(s, shift);
+    kept.low |= wide::ShiftLeft(kept, shift) != s;
+    return kept;
 }
 
 // The top `keep` bits of s (normalised: top bit set), keep from 0 to 63,
 // rounded to nearest with ties to even. Sets `inexact` when the dropped bits
 // were not all zero. A carry makes the result 2^keep.
 std::uint64_t RoundToTopBits(Uint128 s, int keep, bool& inexact) {
-    const int drop = 128 - keep;  // 65..128
-    const Uint128 kept = drop == 128 ? 0 : s >> drop;
-    const Uint128 rest = drop == 128 ? s : s & ((Uint128{1} << drop) - 1);
-    const Uint128 half = Uint128{1} << (drop - 1);
-    inexact = rest != 0;
-    const bool up = rest > half || (rest == half && (kept & 1));
-    return static_cast<std::uint64_t>(kept) + up;
+    // Dropped: the low `drop` bits of the high word (1..64) and the low word.
+    const int drop = 64 - keep;
+    const std::uint64_t kept = drop == 64 ? 0 : s.high >> drop;
+    const std::uint64_t rest = drop == 64 ? s.high : s.high & ((std::uint64_t{1} << drop) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (drop - 1);
+    inexact = rest != 0 || s.low != 0;
+    const bool up = rest > half || (rest == half && (s.low != 0 || (kept & 1)));
+    return kept + up;
 }
 
 // The extended value nearest to (-1)^negative * s * 2^exponent, s != 0, and
 // its flags: the last rule of the order above.
 Extended RoundToExtended(bool negative, Uint128 s, int exponent, StatusFlags& flags) {
-    const int leading = CountLeadingZeros(s);
-    s <<= leading;
+    const int leading = wide::CountLeadingZeros(s);
+    s = wide::ShiftLeft(s, leading);
     exponent -= leading;
     // The exponent field of the exact value, whose top bit is worth
     // 2^(exponent + 127).
@@ -85,8 +84,7 @@ Extended RoundToExtended(bool negative, Uint128 s, int exponent, StatusFlags& fl
     const std::uint16_t sign = SignField(negative);
 
     // Rounded to 64 bits with an unbounded exponent.
-    const auto high = static_cast<std::uint64_t>(s >> 64);
-    const auto low = static_cast<std::uint64_t>(s);
+    const std::uint64_t high = s.high, low = s.low;
     const std::uint64_t half = std::uint64_t{1} << 63;
     std::uint64_t significand = high + (low > half || (low == half && (high & 1)));
     int rounded_field = field;
@@ -142,23 +140,24 @@ Extended AddFinite(Finite a, Finite b, StatusFlags& flags) {
         // Exact zero sums are +0 under rounding to nearest, -0 only for -0 + -0.
         return SignedZero(a.negative && b.negative);
     }
-    if (a.significand == 0) return RoundToExtended(b.negative, b.significand, b.exponent, flags);
-    if (b.significand == 0) return RoundToExtended(a.negative, a.significand, a.exponent, flags);
+    if (a.significand == 0) return RoundToExtended(b.negative, {0, b.significand}, b.exponent, flags);
+    if (b.significand == 0) return RoundToExtended(a.negative, {0, a.significand}, a.exponent, flags);
     // a is the larger in magnitude.
     if (b.exponent > a.exponent || (b.exponent == a.exponent && b.significand > a.significand)) std::swap(a, b);
     // One bit of headroom for the carry, 63 guard bits below the significand.
-    const Uint128 wide_a = static_cast<Uint128>(a.significand) << 63;
-    const Uint128 wide_b = ShiftRightSticky(static_cast<Uint128>(b.significand) << 63, a.exponent - b.exponent);
-    if (a.negative == b.negative) return RoundToExtended(a.negative, wide_a + wide_b, a.exponent - 63, flags);
-    const Uint128 difference = wide_a - wide_b;
-    if (difference == 0) return SignedZero(false);
+    const Uint128 wide_a = wide::ShiftLeft({0, a.significand}, 63);
+    const Uint128 wide_b = ShiftRightSticky(wide::ShiftLeft({0, b.significand}, 63), a.exponent - b.exponent);
+    if (a.negative == b.negative)
+        return RoundToExtended(a.negative, wide::Add(wide_a, wide_b), a.exponent - 63, flags);
+    const Uint128 difference = wide::Subtract(wide_a, wide_b);
+    if (difference == Uint128{}) return SignedZero(false);
     return RoundToExtended(a.negative, difference, a.exponent - 63, flags);
 }
 
 Extended MultiplyFinite(Finite a, Finite b, StatusFlags& flags) {
     const bool negative = a.negative != b.negative;
     if (a.significand == 0 || b.significand == 0) return SignedZero(negative);
-    const Uint128 product = static_cast<Uint128>(a.significand) * b.significand;
+    const Uint128 product = wide::Multiply(a.significand, b.significand);
     return RoundToExtended(negative, product, a.exponent + b.exponent, flags);
 }
 
@@ -169,12 +168,15 @@ Extended DivideFinite(Finite a, Finite b, StatusFlags& flags) {
     // The quotient of the significands to 64 or 65 bits, then two bits that
     // say whether the remainder is zero, below, at or above one half: enough
     // for rounding at any place above them.
-    const Uint128 dividend = static_cast<Uint128>(a.significand) << 64;
-    const Uint128 quotient = dividend / b.significand;  // 2^63 <= quotient < 2^65
-    const auto remainder = static_cast<std::uint64_t>(dividend % b.significand);
-    const std::uint64_t other = b.significand - remainder;
-    const unsigned rest = remainder == 0 ? 0 : remainder < other ? 1 : remainder == other ? 2 : 3;
-    return RoundToExtended(negative, quotient << 2 | rest, a.exponent - b.exponent - 64 - 2, flags);
+    // (a * 2^64) / b, 2^63 <= quotient < 2^65: its bit 64 is whether a >= b
+    // (both are normalised, so a < 2b), the rest one 128 / 64 division.
+    const bool top = a.significand >= b.significand;
+    const wide::Division d = wide::Divide({top ? a.significand - b.significand : a.significand, 0}, b.significand);
+    const std::uint64_t other = b.significand - d.remainder;
+    const unsigned rest = d.remainder == 0 ? 0 : d.remainder < other ? 1 : d.remainder == other ? 2 : 3;
+    Uint128 shifted = wide::ShiftLeft({top, d.quotient}, 2);
+    shifted.low |= rest;
+    return RoundToExtended(negative, shifted, a.exponent - b.exponent - 64 - 2, flags);
 }
 
 }  // namespace

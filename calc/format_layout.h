@@ -2,13 +2,15 @@
 // exponents -3..15, exponent notation otherwise.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "calc/format_decimal.h"
-#include "calc/host.h"
+#include "calc/wide_integer.h"
 
 namespace calc::format_detail {
 
@@ -16,23 +18,43 @@ inline constexpr std::size_t kResultBufferSize = 64;  // a text never exceeds 23
 inline constexpr int kLowestPositionalExponent = -3;
 inline constexpr int kHighestPositionalExponent = 15;
 
-inline constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// The digits are assembled in registers, character i of the text in bits
+// 8i..8i+7 of a number, and stored a word at a time: reading back bytes
+// just written in smaller pieces would stall the store buffer.
+using Chars = wide::Uint128;  // 16 characters, the first in the low word
 
-// The digits are assembled in registers and stored with fixed-size writes:
-// reading back bytes just written in smaller pieces would stall the store
-// buffer. Character i of the text is byte i of the little-endian words.
-using Chars = Uint128;  // 16 characters
+// 0..99 as two characters, the tens first.
+inline constexpr auto kDigitPairs = [] {
+    std::array<std::uint16_t, 100> pairs{};
+    for (unsigned i = 0; i < 100; ++i) pairs[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
+    return pairs;
+}();
 
-inline std::uint64_t Pair(std::uint32_t value) {  // 0..99 as two characters
-    std::uint16_t pair;
-    std::memcpy(&pair, kDigitPairs + 2 * value, 2);
-    return pair;
+inline std::uint64_t Pair(std::uint32_t value) { return kDigitPairs[value]; }
+
+// The characters of `word` at `index...`, the lowest first, one by one.
+template <std::size_t... index>
+inline void StoreCharsAt(char* out, std::uint64_t word, std::index_sequence<index...>) {
+    ((out[index] = static_cast<char>(word >> (8 * index))), ...);
 }
 
-inline void Store(char* out, Chars chars) { std::memcpy(out, &chars, sizeof chars); }
+// The first `count` characters of `word`. On a little-endian host they are
+// the first bytes of the word in memory, copied as they are; elsewhere they
+// are stored by character, which the compiler joins into a store of the word
+// in the host's order (byte-reversed where the host has one).
+template <std::size_t count>
+inline void StoreChars(char* out, std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &word, count);
+    } else {
+        StoreCharsAt(out, word, std::make_index_sequence<count>{});
+    }
+}
+
+inline void Store(char* out, Chars chars) {
+    StoreChars<8>(out, chars.low);
+    StoreChars<8>(out + 8, chars.high);
+}
 
 // The 15 digits of 10^14 <= n < 10^15 as characters 1..15, after a '0' at 0.
 inline Chars FifteenDigitChars(std::uint64_t n) {
@@ -44,15 +66,15 @@ inline Chars FifteenDigitChars(std::uint64_t n) {
         Pair(h1 / 100) | Pair(h1 % 100) << 16 | Pair(h2 / 100) << 32 | Pair(h2 % 100) << 48;
     const std::uint64_t second =
         Pair(l1 / 100) | Pair(l1 % 100) << 16 | Pair(l2 / 100) << 32 | Pair(l2 % 100) << 48;
-    return static_cast<Chars>(second) << 64 | first;
+    return {second, first};
 }
 
 // The digit count without trailing zeros: the position of the last character
 // other than '0' (the first digit never is one).
 inline std::size_t SignificantDigits(Chars chars) {
     constexpr std::uint64_t kZeros = 0x3030303030303030;
-    const std::uint64_t first = static_cast<std::uint64_t>(chars) ^ kZeros;
-    const std::uint64_t second = static_cast<std::uint64_t>(chars >> 64) ^ kZeros;
+    const std::uint64_t first = chars.low ^ kZeros;
+    const std::uint64_t second = chars.high ^ kZeros;
     if (second != 0) return 15 - static_cast<std::size_t>(std::countl_zero(second) / 8);
     return 7 - static_cast<std::size_t>(std::countl_zero(first) / 8);
 }
@@ -61,8 +83,7 @@ inline std::size_t SignificantDigits(Chars chars) {
 // returns the count of digits.
 inline std::size_t WriteExponentMagnitude(char* out, unsigned e) {
     const std::size_t skip = e >= 1000 ? 0 : e >= 100 ? 1 : e >= 10 ? 2 : 3;
-    const auto chars = static_cast<std::uint32_t>((Pair(e / 100) | Pair(e % 100) << 16) >> (8 * skip));
-    std::memcpy(out, &chars, 4);
+    StoreChars<4>(out, (Pair(e / 100) | Pair(e % 100) << 16) >> (8 * skip));
     return 4 - skip;
 }
 
@@ -72,17 +93,17 @@ inline std::size_t WriteExponentMagnitude(char* out, unsigned e) {
 inline std::size_t LayOut(char* out, bool negative, FifteenDigits form, char separator) {
     const Chars chars = FifteenDigitChars(form.digits);
     const std::size_t count = SignificantDigits(chars);
-    const Chars digits = chars >> 8;  // S, then zeros up to 15 digits
+    const Chars digits = wide::ShiftRight(chars, 8);  // S, then zeros up to 15 digits
 
     char* p = out;
     *p = '-';
     p += negative;
     const int e = form.exponent;
     if (e > kHighestPositionalExponent || e < kLowestPositionalExponent) {
-        *p++ = static_cast<char>(digits);
+        *p++ = static_cast<char>(digits.low);
         *p = separator;
         p += count > 1;
-        Store(p, digits >> 8);
+        Store(p, wide::ShiftRight(digits, 8));
         p += count - 1;
         *p++ = 'E';
         const int power = e - 1;
@@ -102,7 +123,7 @@ inline std::size_t LayOut(char* out, bool negative, FifteenDigits form, char sep
         p += whole;
         if (count > whole) {  // whole <= 14 here
             *p++ = separator;
-            Store(p, digits >> (8 * whole));
+            Store(p, wide::ShiftRight(digits, static_cast<int>(8 * whole)));
             p += count - whole;
         }
     }

@@ -1,23 +1,17 @@
-// What the core asks of the host, in one place. The arithmetic itself is
-// plain integer code; these are the two conveniences it leans on, both true
-// of x86-64 and arm64 with GCC and Clang.
+// What the core asks of the host, in one place, checked here: 8-bit bytes
+// (the result text is assembled as characters of 8 bits in 64-bit words),
+// two's complement integers and an exact 64-bit unsigned type. Nothing else:
+// no word size, no byte order, no 128-bit type (calc/wide_integer.h has its
+// own), no floating-point unit.
 #pragma once
 
-#include <bit>
 #include <climits>
+#include <cstdint>
 
 namespace calc {
 
-// 128-bit integers for exact products, quotients and wide sums.
-#if !defined(__SIZEOF_INT128__)
-#error "the calculation core needs unsigned __int128 (GCC or Clang on a 64-bit host)"
-#endif
-using Uint128 = unsigned __int128;
-static_assert(sizeof(Uint128) * CHAR_BIT == 128);
-
-// The result text is assembled in integer registers and stored with memcpy:
-// character i of the text is byte i of a little-endian word.
-static_assert(std::endian::native == std::endian::little,
-              "the result text layout stores characters as little-endian words");
+static_assert(CHAR_BIT == 8, "the calculation core needs 8-bit bytes");
+static_assert(-1 == ~0, "the calculation core needs two's complement integers");
+static_assert(sizeof(std::uint64_t) * CHAR_BIT == 64, "the calculation core needs std::uint64_t");
 
 }  // namespace calc

@@ -11,11 +11,11 @@
 // e - 16383 - 63.
 #pragma once
 
+#include <bit>
 #include <cstdint>
-#include <type_traits>
 
 #include "calc/extended_format.h"
-#include "calc/host.h"
+#include "calc/wide_integer.h"
 
 namespace calc::unbounded {
 
@@ -33,7 +33,7 @@ constexpr bool IsNormal(Magnitude x) {
 
 // A non-zero integer, exactly.
 constexpr Magnitude FromInteger(std::uint64_t value) {
-    const int shift = __builtin_clzll(value);
+    const int shift = std::countl_zero(value);
     return {value << shift, -shift};
 }
 
@@ -61,9 +61,8 @@ constexpr Magnitude RoundUpIf(Magnitude x, bool up) {
 
 // a * b, rounded once to 64 bits, to nearest, ties to even.
 constexpr Magnitude Multiply(Magnitude a, Magnitude b) {
-    const Uint128 product = static_cast<Uint128>(a.significand) * b.significand;
-    const auto high = static_cast<std::uint64_t>(product >> 64);
-    const auto low = static_cast<std::uint64_t>(product);
+    const wide::Uint128 product = wide::Multiply(a.significand, b.significand);
+    const std::uint64_t high = product.high, low = product.low;
     const int exponent = a.exponent + b.exponent + 64;
     if (high >> 63) {
         // Discarded: the low 64 bits.
@@ -82,8 +81,9 @@ constexpr Magnitude Multiply(Magnitude a, Magnitude b) {
 namespace detail {
 
 // The reciprocal of a normalised divisor d for DivideWithReciprocal:
-// floor((2^128 - 1) / d) - 2^64.
-constexpr std::uint64_t Reciprocal(std::uint64_t d) { return static_cast<std::uint64_t>(~Uint128{0} / d); }
+// floor((2^128 - 1) / d) - 2^64, which is (2^128 - 1 - 2^64 d) / d, whose
+// dividend is ~d:~0.
+constexpr std::uint64_t Reciprocal(std::uint64_t d) { return wide::Divide({~d, ~std::uint64_t{0}}, d).quotient; }
 
 // (high:low) / d with high < d and d normalised, by one multiplication with
 // the reciprocal v of d and at most two corrections (Moeller and Granlund,
@@ -91,10 +91,9 @@ constexpr std::uint64_t Reciprocal(std::uint64_t d) { return static_cast<std::ui
 constexpr void DivideWithReciprocal128By64(std::uint64_t high, std::uint64_t low, std::uint64_t d,
                                            std::uint64_t v, std::uint64_t& quotient,
                                            std::uint64_t& remainder) {
-    Uint128 estimate = static_cast<Uint128>(v) * high;
-    estimate += (static_cast<Uint128>(high + 1) << 64) | low;
-    std::uint64_t q = static_cast<std::uint64_t>(estimate >> 64);
-    const auto q_low = static_cast<std::uint64_t>(estimate);
+    const wide::Uint128 estimate = wide::Add(wide::Multiply(v, high), {high + 1, low});
+    std::uint64_t q = estimate.high;
+    const std::uint64_t q_low = estimate.low;
     std::uint64_t r = low - q * d;
     if (r > q_low) {
         --q;
@@ -111,9 +110,9 @@ constexpr void DivideWithReciprocal128By64(std::uint64_t high, std::uint64_t low
 // (high:low) / d with high < d: quotient and remainder.
 constexpr void Divide128By64(std::uint64_t high, std::uint64_t low, std::uint64_t d, std::uint64_t& quotient,
                              std::uint64_t& remainder) {
-    const Uint128 n = (static_cast<Uint128>(high) << 64) | low;
-    quotient = static_cast<std::uint64_t>(n / d);
-    remainder = static_cast<std::uint64_t>(n % d);
+    const wide::Division division = wide::Divide({high, low}, d);
+    quotient = division.quotient;
+    remainder = division.remainder;
 }
 
 // a / b rounded once, with the 128-by-64 division of the significands given.
@@ -154,12 +153,11 @@ namespace detail {
 
 // s * 2^exponent rounded once to 64 bits, to nearest, ties to even, for
 // 2^63 <= s < 2^127.
-constexpr Magnitude RoundWide(Uint128 s, int exponent) {
-    const auto high = static_cast<std::uint64_t>(s >> 64);
-    if (high == 0) return {static_cast<std::uint64_t>(s), exponent};
-    const int extra = 64 - __builtin_clzll(high);  // bits beyond the 64 kept
-    const auto kept = static_cast<std::uint64_t>(s >> extra);
-    const std::uint64_t rest = static_cast<std::uint64_t>(s) & ((std::uint64_t{1} << extra) - 1);
+constexpr Magnitude RoundWide(wide::Uint128 s, int exponent) {
+    if (s.high == 0) return {s.low, exponent};
+    const int extra = 64 - std::countl_zero(s.high);  // bits beyond the 64 kept
+    const std::uint64_t kept = wide::ShiftRight(s, extra).low;
+    const std::uint64_t rest = s.low & ((std::uint64_t{1} << extra) - 1);
     const std::uint64_t half = std::uint64_t{1} << (extra - 1);
     return RoundUpIf({kept, exponent + extra}, rest > half || (rest == half && (kept & 1)));
 }
@@ -172,7 +170,7 @@ constexpr Magnitude RoundWide(Uint128 s, int exponent) {
 // a unit of x and the sum rounds back to x.
 constexpr Magnitude AddSmallInteger(Magnitude x, unsigned value) {
     if (x.exponent >= 5) return x;
-    return detail::RoundWide((static_cast<Uint128>(x.significand) << x.exponent) + value, 0);
+    return detail::RoundWide(wide::Add(wide::ShiftLeft({0, x.significand}, x.exponent), {0, value}), 0);
 }
 
 // x rounded to the nearest integer, ties to even. Precondition: x < 2^64.

@@ -1,5 +1,5 @@
 # GoogleTest built from its sources with this build's compiler, for a target
-# that has no GoogleTest library installed (the arm64 cross build). The
+# that has no GoogleTest library installed (the cross builds). The
 # sources are Debian's googletest package.
 set(SIMPLECALC_GTEST_SOURCES /usr/src/googletest CACHE PATH "GoogleTest sources")
 if(NOT EXISTS ${SIMPLECALC_GTEST_SOURCES}/googletest/CMakeLists.txt)

@@ -14,6 +14,14 @@ SIMPLECALC_BUILD_PACKAGES=(
 # Packages ./package.sh needs on top: Debian's package build, and what the
 # tests it runs need (GoogleTest, and the locales they switch to).
 SIMPLECALC_PACKAGE_PACKAGES=(build-essential debhelper libgtest-dev locales)
+# The Debian architectures ./test.sh builds the core and its tests for and
+# runs them under qemu (cmake/cross-linux-gnu.cmake knows each), and their
+# cross compilers.
+SIMPLECALC_CROSS_ARCHES=(arm64 armhf i386 s390x ppc64el riscv64 mips64el armel)
+SIMPLECALC_CROSS_COMPILERS=(
+  g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu g++-s390x-linux-gnu
+  g++-powerpc64le-linux-gnu g++-riscv64-linux-gnu g++-mips64el-linux-gnuabi64 g++-arm-linux-gnueabi
+)
 # Packages the tests, benchmark and fuzzers need on top.
 SIMPLECALC_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
@@ -25,14 +33,14 @@ SIMPLECALC_TEST_PACKAGES=(
   qt6-gtk-platformtheme
   wmctrl imagemagick file desktop-file-utils
   appstream lintian autopkgtest xclip "${SIMPLECALC_PACKAGE_PACKAGES[@]}"
-  g++-aarch64-linux-gnu qemu-user-static
+  qemu-user-static "${SIMPLECALC_CROSS_COMPILERS[@]}"
 )
-# What scripts/cross-arm64.sh installs for arm64 through multiarch on top of
-# the package's build dependencies (debian/control): what the tests load.
-SIMPLECALC_ARM64_PACKAGES=(
-  libgtest-dev:arm64 libbenchmark-dev:arm64
-  pkgconf:arm64 libxcb-damage0-dev:arm64
-  qt6-wayland:arm64
+# What scripts/cross-build.sh ARCH installs for ARCH through multiarch on top
+# of the package's build dependencies (debian/control): what the tests load.
+SIMPLECALC_MULTIARCH_PACKAGES=(
+  libgtest-dev libbenchmark-dev
+  pkgconf libxcb-damage0-dev
+  qt6-wayland
 )
 
 as_root() {
@@ -91,27 +99,45 @@ locale_loads() {
   [ -z "$(LOCPATH=$1 LC_ALL=$2 locale decimal_point 2>&1 >/dev/null)" ]
 }
 
-# generate_locales DIR: the few locales the tests switch to, compiled into DIR
-# (used through LOCPATH, so nothing is installed system-wide). The sources come
-# from Debian's `locales` package. A locale is built in a scratch folder and
-# moved into place only once it loads, so an interrupted or stale build (from
-# another C library version) is built again next time.
+# generate_locales DIR [big]: the few locales the tests switch to, compiled
+# into DIR (used through LOCPATH, so nothing is installed system-wide); with
+# "big", in the byte order of a big-endian machine, for the tests that run
+# there under qemu. The sources come from Debian's `locales` package. A
+# locale is built in a scratch folder and moved into place only once it
+# loads, so an interrupted or stale build (from another C library version) is
+# built again next time. This machine cannot load a big-endian locale: those
+# count as built once their files are there, from this C library version.
 generate_locales() {
-  local dir=$1 source name scratch log
+  local dir=$1 endian=${2:-} source name scratch log glibc
+  glibc=$(getconf GNU_LIBC_VERSION)
   mkdir -p "$dir"
+  if [ "$endian" = big ] && [ "$(cat "$dir/.glibc" 2>/dev/null)" != "$glibc" ]; then
+    rm -rf "${dir:?}"/*
+  fi
   for source in ru_RU:UTF-8 de_DE:UTF-8 ps_AF:UTF-8 en_US:UTF-8 ru_RU:CP1251; do
     name="${source%%:*}.${source##*:}"
-    locale_loads "$dir" "$name" && continue
+    locale_built "$dir" "$name" "$endian" && continue
     rm -rf "${dir:?}/$name"
     scratch=$(mktemp -d "$dir/.build.XXXXXX")
     # localedef exits non-zero on mere warnings, so judge by the result.
-    log=$(localedef --no-archive -i "${source%%:*}" -f "${source##*:}" "$scratch/$name" 2>&1) || true
+    log=$(localedef --no-archive ${endian:+--big-endian} -i "${source%%:*}" -f "${source##*:}" \
+      "$scratch/$name" 2>&1) || true
     mv "$scratch/$name" "$dir/$name" 2>/dev/null || true
     rm -rf "$scratch"
-    if ! locale_loads "$dir" "$name"; then
-      echo "cannot generate locale $name (is Debian's 'locales' package installed?)" >&2
+    if ! locale_built "$dir" "$name" "$endian"; then
+      echo "cannot generate locale $name${endian:+ ($endian-endian)} (is Debian's 'locales' package installed?)" >&2
       [ -n "$log" ] && echo "$log" >&2
       return 1
     fi
   done
+  [ "$endian" != big ] || echo "$glibc" >"$dir/.glibc"
+}
+
+# locale_built DIR NAME [big]: whether locale NAME in DIR is complete.
+locale_built() {
+  if [ "${3:-}" = big ]; then
+    [ -f "$1/$2/LC_NUMERIC" ] && [ -f "$1/$2/LC_CTYPE" ]
+  else
+    locale_loads "$1" "$2"
+  fi
 }

@@ -4,21 +4,31 @@
 # texts and result values, compared in value bits and flags. Not part of
 # ./test.sh, which runs a fixed sample of 300,000 cases.
 #
-#   scripts/x87-differential.sh [CASES [SEED [JOBS]]]
+#   scripts/x87-differential.sh [--portable] [CASES [SEED [JOBS]]]
+#
+# --portable checks the core built on its portable 128-bit road, in
+# build-portable as ./test.sh builds it, instead of the build in build.
 #
 # CASES (default 10000000) are split over JOBS processes (default: the
 # processor count), the first with SEED (default 8087), the next with SEED+1
 # and so on. Exits non-zero on any mismatch.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build=build
+configure=()
+if [ "${1:-}" = --portable ]; then
+  build=build-portable
+  configure=(-DSIMPLECALC_CORE_TESTS_ONLY=ON -DSIMPLECALC_PORTABLE_UINT128=ON)
+  shift
+fi
 cases=${1:-10000000}
 seed=${2:-8087}
 jobs=${3:-$(nproc)}
 [ "$(uname -m)" = x86_64 ] || { echo "the x87 oracle needs an x86-64 machine" >&2; exit 2; }
 . scripts/setup.sh
 install_packages "${SIMPLECALC_BUILD_PACKAGES[@]}" "${SIMPLECALC_TEST_PACKAGES[@]}"
-[ -f build/build.ninja ] || cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target x87_differential >/dev/null
+[ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja "${configure[@]}" >/dev/null
+cmake --build "$build" --target x87_differential >/dev/null
 
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
@@ -26,7 +36,7 @@ pids=()
 for ((i = 0; i < jobs; i++)); do
   share=$(( cases / jobs + (i < cases % jobs ? 1 : 0) ))
   boundary=$([ "$i" -eq 0 ] || echo --no-boundary)
-  build/tests/x87/x87_differential --cases "$share" --seed $((seed + i)) $boundary >"$logs/$i.out" 2>"$logs/$i.err" &
+  "$build/tests/x87/x87_differential" --cases "$share" --seed $((seed + i)) $boundary >"$logs/$i.out" 2>"$logs/$i.err" &
   pids+=($!)
 done
 failed=0

@@ -104,14 +104,17 @@ bool SaveLargestWindow(xcb_connection_t* x, const std::vector<xcb_window_t>& win
                                           ~0u),
                             nullptr),
         &std::free);
-    // 24-bit depth comes as 32-bit pixels, blue in the lowest byte (little-endian server).
+    // 24-bit depth comes as 32-bit pixels 0x00RRGGBB in the server's byte
+    // order, which need not be this program's.
     if (!image || xcb_get_image_data_length(image.get()) < int(4 * best_area)) return false;
+    const bool msb_first = xcb_get_setup(x)->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+    const int red = msb_first ? 1 : 2, green = msb_first ? 2 : 1, blue = msb_first ? 3 : 0;
     const uint8_t* pixels = xcb_get_image_data(image.get());
     std::vector<uint8_t> rgb(std::size_t{3} * best_area);
     for (uint32_t i = 0; i < best_area; ++i) {
-        rgb[3 * i] = pixels[4 * i + 2];
-        rgb[3 * i + 1] = pixels[4 * i + 1];
-        rgb[3 * i + 2] = pixels[4 * i];
+        rgb[3 * i] = pixels[4 * i + red];
+        rgb[3 * i + 1] = pixels[4 * i + green];
+        rgb[3 * i + 2] = pixels[4 * i + blue];
     }
     return WritePng(path, width, height, rgb);
 }

@@ -9,6 +9,7 @@
 #include "calc/calc.h"
 #include "calc/power_of_ten.h"
 #include "calc/unbounded_arithmetic.h"
+#include "calc/wide_integer.h"
 #include "tests/support/extended_print.h"
 
 namespace {
@@ -107,16 +108,19 @@ TEST(UnboundedArithmetic, RoundToIntegerTiesToEven) {
 }
 
 TEST(PowerTables, EntriesUpToTenToThe27AreExact) {
-    calc::Uint128 power = 1;
-    for (int i = 0; i <= 27; ++i, power *= 10) {
+    using calc::wide::Uint128;
+    Uint128 power{0, 1};
+    for (int i = 0; i <= 27; ++i) {
         const Magnitude entry = calc::power_of_ten::kSmall.entry[i];
-        const calc::Uint128 significand = entry.significand;
+        const Uint128 significand{0, entry.significand};
         if (entry.exponent >= 0) {
-            EXPECT_EQ(significand << entry.exponent, power) << i;
+            EXPECT_EQ(calc::wide::ShiftLeft(significand, entry.exponent), power) << i;
         } else {
-            EXPECT_EQ(significand >> -entry.exponent, power) << i;
-            EXPECT_EQ(significand & ((calc::Uint128{1} << -entry.exponent) - 1), 0u) << i;
+            const Uint128 whole = calc::wide::ShiftRight(significand, -entry.exponent);
+            EXPECT_EQ(whole, power) << i;
+            EXPECT_EQ(calc::wide::ShiftLeft(whole, -entry.exponent), significand) << i;  // no fraction
         }
+        power = calc::wide::Add(calc::wide::ShiftLeft(power, 3), calc::wide::ShiftLeft(power, 1));  // * 10
     }
 }
 

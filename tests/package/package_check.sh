@@ -48,8 +48,11 @@ done
 deb=${builds[0]}/$deb
 dbgsym=${builds[0]}/$dbgsym
 echo "package: two builds, byte for byte the same: $(sha256sum "$deb" | cut -c1-16)"
-grep -q '^100% tests passed' "${builds[0]}/build-pkg/build.log" ||
-  fail "the first package build ran no tests, or they failed (${builds[0]}/build-pkg/build.log)"
+# debian/rules runs them only when the package is for this machine's architecture.
+if [ "$arch" = "$(dpkg-architecture -qDEB_BUILD_ARCH)" ]; then
+  grep -q '^100% tests passed' "${builds[0]}/build-pkg/build.log" ||
+    fail "the first package build ran no tests, or they failed (${builds[0]}/build-pkg/build.log)"
+fi
 
 changes=${builds[0]}/simplecalc_${version}_$arch.changes
 buildinfo=${builds[0]}/simplecalc_${version}_$arch.buildinfo

@@ -1,6 +1,7 @@
 #include "tests/x87/cases.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 
@@ -304,7 +305,7 @@ FormatCase CaseGenerator::NextFormat() {
         constexpr std::uint64_t kTenTo18 = 1'000'000'000'000'000'000ULL;
         std::uint64_t n = kTenTo18 + Bits() % ((std::uint64_t{1} << 60) - kTenTo18);
         n = n - n % 10 + 5;
-        const int shift = __builtin_clzll(n);
+        const int shift = std::countl_zero(n);
         return {WithRandomSign({static_cast<std::uint16_t>(0x3FFF + 63 - shift), n << shift}), separator};
     }
     // Near powers of ten and 15-digit midpoints, where one bit changes the text.

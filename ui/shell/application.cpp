@@ -170,6 +170,12 @@ void ReportFatalFailure(const Failure& failure, std::uintptr_t address) {
     TApplication::EndProgram();
 }
 
+void TApplication::KeepFailure(Failure failure) {
+    if (!Application) ReportFatalFailure(failure, CodeAddress());
+    // Of two failures in one event's processing, the first is reported.
+    if (!Application->kept_failure_) Application->kept_failure_ = std::move(failure);
+}
+
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     if (receiver == this) {
         // The regional settings changed: the decimal separator is read afresh
@@ -189,6 +195,11 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     } catch (...) {
         failed = true;
         failure = DescribeCurrentException();
+    }
+    if (!failed && kept_failure_) {  // a guarded handler failed during this event
+        failed = true;
+        failure = std::move(*kept_failure_);
+        kept_failure_.reset();
     }
     if (failed) {
         // A failure that left an exit() (an atexit handler's) ends the

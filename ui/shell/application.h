@@ -1,7 +1,8 @@
 // TApplication: the one application object. It holds the title and icon,
 // owns the main window, runs the event loop and guards the processing of
 // every event, so a failure in a handler reaches the failure box instead of
-// leaving into Qt.
+// leaving into Qt. Handlers that Qt calls (slots, event handlers) run through
+// Guarded, so that their failure never unwinds through Qt's own frames.
 #pragma once
 
 #include <QApplication>
@@ -9,8 +10,10 @@
 #include <QString>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "ui/shell/failure_report.h"
 
@@ -65,7 +68,18 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Runs `handler`, code that Qt calls: a failure that escapes it is kept,
+    // and notify() reports it in the failure box once Qt has finished with
+    // the event in whose processing it happened. An exception must not
+    // unwind through Qt's frames: Qt does not allow for it, and on 32-bit ARM
+    // its libraries carry no unwind tables, so the program would end there.
+    // Without an application object, the last-resort report ends the program.
+    template <class Handler>
+    static void Guarded(Handler&& handler) noexcept;
+
 private:
+    static void KeepFailure(Failure failure);
+
     void AdoptForm(QWidget* form);
     void DestroyForms();
 
@@ -74,8 +88,18 @@ private:
     QList<QPointer<QWidget>> forms_;  // owned; freed by EndProgram
     TerminationSignals* termination_signals_ = nullptr;
     bool termination_requested_ = false;
+    std::optional<Failure> kept_failure_;  // from a guarded handler, not yet reported
     static int exit_code_;
 };
+
+template <class Handler>
+void TApplication::Guarded(Handler&& handler) noexcept {
+    try {
+        std::forward<Handler>(handler)();
+    } catch (...) {
+        KeepFailure(DescribeCurrentException());
+    }
+}
 
 template <class Form>
 void TApplication::CreateMainWindow(Form*& variable) {

@@ -1,6 +1,8 @@
 // A failure that escapes an event handler reaches the failure box: through
 // real clicks and key presses on a form, with the application object of the
-// program.
+// program. The handlers run through TApplication::Guarded, as the program's
+// do, so no failure unwinds through Qt's frames (which ends the program on
+// 32-bit ARM).
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -35,8 +37,10 @@ public:
         resize(200, 120);
     }
     void Run() {
-        ++runs;
-        if (action) action();
+        ui::TApplication::Guarded([this] {
+            ++runs;
+            if (action) action();
+        });
     }
 
     QLineEdit* edit;
@@ -198,8 +202,10 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent*) override {
-        grabMouse();
-        throw calc::EOverflow("Floating point overflow");
+        ui::TApplication::Guarded([this] {
+            grabMouse();
+            throw calc::EOverflow("Floating point overflow");
+        });
     }
 };
 
