@@ -65,6 +65,12 @@ each_arch() {
 cross_build() {
   local arch=$1 locales=$PWD/build/locales
   [ "$(dpkg-architecture -a "$arch" -qDEB_HOST_ARCH_ENDIAN 2>/dev/null)" = big ] && locales+=-big-endian
+  # A tree configured with another toolchain file (an older checkout's) is
+  # configured anew: CMake keeps the toolchain of a tree's first configure.
+  if [ -d "build-$arch/CMakeFiles" ] &&
+     ! grep -qs 'cmake/cross-linux-gnu\.cmake' "build-$arch"/CMakeFiles/*/CMakeSystem.cmake; then
+    rm -rf "build-$arch"
+  fi
   cmake -S . -B "build-$arch" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/cross-linux-gnu.cmake \
     "${core_only_flags[@]}" -DSIMPLECALC_TARGET_ARCH="$arch" \
     -DSIMPLECALC_LOCPATH="$locales" -DSIMPLECALC_X87_SAMPLE="$PWD/build/x87-sample.txt" >/dev/null
