@@ -24,6 +24,7 @@
 
 #include "calc/calc.h"
 #include "calc/extended_format.h"
+#include "calc/nearest_even.h"
 #include "calc/wide_integer.h"
 
 namespace calc {
@@ -65,11 +66,10 @@ std::uint64_t RoundToTopBits(Uint128 s, int keep, bool& inexact) {
     // Dropped: the low `drop` bits of the high word (1..64) and the low word.
     const int drop = 64 - keep;
     const std::uint64_t kept = drop == 64 ? 0 : s.high >> drop;
-    const std::uint64_t rest = drop == 64 ? s.high : s.high & ((std::uint64_t{1} << drop) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (drop - 1);
-    inexact = rest != 0 || s.low != 0;
-    const bool up = rest > half || (rest == half && (s.low != 0 || (kept & 1)));
-    return kept + up;
+    const Uint128 cut{drop == 64 ? s.high : s.high & ((std::uint64_t{1} << drop) - 1), s.low};
+    const Uint128 half{std::uint64_t{1} << (drop - 1), 0};
+    inexact = cut != Uint128{};
+    return kept + RoundsUpToNearestEven(kept, cut, half);
 }
 
 // The extended value nearest to (-1)^negative * s * 2^exponent, s != 0, and
@@ -86,7 +86,7 @@ Extended RoundToExtended(bool negative, Uint128 s, int exponent, StatusFlags& fl
     // Rounded to 64 bits with an unbounded exponent.
     const std::uint64_t high = s.high, low = s.low;
     const std::uint64_t half = std::uint64_t{1} << 63;
-    std::uint64_t significand = high + (low > half || (low == half && (high & 1)));
+    std::uint64_t significand = high + RoundsUpToNearestEven(high, low, half);
     int rounded_field = field;
     if (significand == 0) {  // carried out of the top bit
         significand = kIntegerBit;

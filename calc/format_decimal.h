@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "calc/nearest_even.h"
 #include "calc/power_of_ten.h"
 #include "calc/unbounded_arithmetic.h"
 
@@ -40,7 +41,7 @@ constexpr EighteenDigits NormaliseToEighteen(std::uint64_t x, int exponent) {
     if (x >= kTenTo18) {
         std::uint64_t q = x / 10;
         const std::uint64_t r = x % 10;
-        q += r > 5 || (r == 5 && (q & 1));
+        q += RoundsUpToNearestEven(q, r, 5);
         return {q, exponent + 1};
     }
     if (x < kTenTo17) return {x * 10, exponent - 1};

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "calc/extended_format.h"
+#include "calc/nearest_even.h"
 #include "calc/wide_integer.h"
 
 namespace calc::unbounded {
@@ -67,15 +68,13 @@ constexpr Magnitude Multiply(Magnitude a, Magnitude b) {
     if (high >> 63) {
         // Discarded: the low 64 bits.
         const std::uint64_t half = std::uint64_t{1} << 63;
-        const bool up = low > half || (low == half && (high & 1));
-        return detail::RoundUpIf({high, exponent}, up);
+        return detail::RoundUpIf({high, exponent}, RoundsUpToNearestEven(high, low, half));
     }
     // Product below 2^127: keep bits 126..63, discard the low 63.
     const std::uint64_t kept = (high << 1) | (low >> 63);
     const std::uint64_t rest = low & ~(std::uint64_t{1} << 63);
     const std::uint64_t half = std::uint64_t{1} << 62;
-    const bool up = rest > half || (rest == half && (kept & 1));
-    return detail::RoundUpIf({kept, exponent - 1}, up);
+    return detail::RoundUpIf({kept, exponent - 1}, RoundsUpToNearestEven(kept, rest, half));
 }
 
 namespace detail {
@@ -126,10 +125,10 @@ constexpr Magnitude DivideRounded(Magnitude a, Magnitude b, DivideSignificands d
     std::uint64_t quotient = 0, remainder = 0;
     divide(high, low, quotient, remainder);
     const int exponent = a.exponent - b.exponent - (shift_less ? 63 : 64);
-    // Compare remainder / b with one half without overflowing 2 * remainder.
+    // remainder / b against one half is remainder against b - remainder,
+    // without overflowing 2 * remainder.
     const std::uint64_t other = b.significand - remainder;
-    const bool up = remainder > other || (remainder == other && (quotient & 1));
-    return RoundUpIf({quotient, exponent}, up);
+    return RoundUpIf({quotient, exponent}, RoundsUpToNearestEven(quotient, remainder, other));
 }
 
 }  // namespace detail
@@ -159,7 +158,7 @@ constexpr Magnitude RoundWide(wide::Uint128 s, int exponent) {
     const std::uint64_t kept = wide::ShiftRight(s, extra).low;
     const std::uint64_t rest = s.low & ((std::uint64_t{1} << extra) - 1);
     const std::uint64_t half = std::uint64_t{1} << (extra - 1);
-    return RoundUpIf({kept, exponent + extra}, rest > half || (rest == half && (kept & 1)));
+    return RoundUpIf({kept, exponent + extra}, RoundsUpToNearestEven(kept, rest, half));
 }
 
 }  // namespace detail
@@ -175,15 +174,15 @@ constexpr Magnitude AddSmallInteger(Magnitude x, unsigned value) {
 
 // x rounded to the nearest integer, ties to even. Precondition: x < 2^64.
 constexpr std::uint64_t RoundToInteger(Magnitude x) {
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;  // of a left-aligned fraction
     if (x.exponent >= 0) return x.significand;  // already an integer (exponent 0)
-    if (x.exponent < -63) {                      // below 1
-        return x.exponent == -64 && x.significand > (std::uint64_t{1} << 63);
+    if (x.exponent < -63) {                      // below 1: 0 or, from one half up, 1
+        return x.exponent == -64 && RoundsUpToNearestEven(0, x.significand, kHalf);
     }
     const int drop = -x.exponent;  // 1..63 fraction bits
     const std::uint64_t whole = x.significand >> drop;
-    const std::uint64_t fraction = x.significand << (64 - drop);  // left-aligned: half is 2^63
-    // Above one half rounds up; exactly one half only when that makes it even.
-    return whole + ((fraction | (whole & 1)) > (std::uint64_t{1} << 63));
+    const std::uint64_t fraction = x.significand << (64 - drop);  // left-aligned
+    return whole + RoundsUpToNearestEven(whole, fraction, kHalf);
 }
 
 }  // namespace calc::unbounded
