@@ -103,12 +103,16 @@ Extended FromLongDouble(long double x);
 
 // ---- operand and result texts ---------------------------------------------
 
-// Text to extended value; throws EConvertError "'<text>' is not a valid
+// Text to extended value with `separator` as the decimal separator (NUL
+// stands for the point); throws EConvertError "'<text>' is not a valid
 // floating point value" when the text is rejected.
-Extended ParseOperand(std::string_view text);
+Extended ParseOperand(std::string_view text, char separator);
+Extended ParseOperand(std::string_view text);  // with DecimalSeparator(), read once
 
-// Extended value to the result text (at most 15 significant digits).
-std::string FormatResult(Extended value);
+// Extended value to the result text (at most 15 significant digits), with
+// `separator` as the decimal separator.
+std::string FormatResult(Extended value, char separator);
+std::string FormatResult(Extended value);  // with DecimalSeparator(), read once
 
 // ---- the decimal separator -------------------------------------------------
 

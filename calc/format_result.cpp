@@ -40,8 +40,9 @@ bool Normalise(int& exponent_field, std::uint64_t& significand) {
 
 }  // namespace
 
-std::string FormatResult(Extended value) {
-    const char separator = DecimalSeparator();
+std::string FormatResult(Extended value) { return FormatResult(value, DecimalSeparator()); }
+
+std::string FormatResult(Extended value, char separator) {
     const bool negative = value.Negative();
     int field = value.ExponentField();
     std::uint64_t significand = value.significand;

@@ -45,92 +45,104 @@ constexpr std::uint64_t kExactBelow = UINT64_MAX / 10;
     return ScaleBeyondNormal(m, n, negative, text);
 }
 
-// The rest of the text once the digit at s.p would take M beyond 64 bits:
+// Where the reading of the number's digits stands between two digits: the
+// digit value so far, exact, and where the fraction began. Two words, so
+// that it travels in registers from the 64-bit road to the longer one.
+struct DigitState {
+    std::uint64_t m = 0;
+    const char* fraction_start = nullptr;  // just after the separator; null before it
+};
+
+// The one digit loop: the digits from s.p on, each taken into the digit
+// value by `take(d)`, which returns false to stop before a digit; then this
+// returns false with s.p on that digit.
+template <typename Take>
+[[gnu::always_inline]] inline bool TakeDigitRun(Scanner& s, Take& take) {
+    for (unsigned d; (d = s.Digit()) < 10; ++s.p)
+        if (!take(d)) return false;
+    return true;
+}
+
+// The number's digits from where `state` stands: the integer digits, then
+// the separator and the fraction digits. False when `take` stopped before a
+// digit, with s.p on it and `state` saying where the reading stands.
+template <typename Take>
+[[gnu::always_inline]] inline bool TakeDigits(Scanner& s, DigitState& state, Take take) {
+    if (state.fraction_start == nullptr) {
+        if (!TakeDigitRun(s, take)) return false;
+        if (!s.At(s.separator)) return true;
+        state.fraction_start = ++s.p;
+    }
+    return TakeDigitRun(s, take);
+}
+
+std::int64_t FractionDigits(const Scanner& s, DigitState state) {
+    return state.fraction_start != nullptr ? s.p - state.fraction_start : 0;
+}
+
+// The rest of the text once the digit at p would take M beyond 64 bits:
 // M goes on in the unbounded arithmetic, each step rounded once; a step
 // that would give an infinity rejects at once (the text is rejected
 // whatever follows).
 //
-// Six register arguments, so that the common road reaches it by a tail call
-// and keeps no registers of its own to save. The sixth carries the separator
-// in its low byte and these two bits.
-enum ContinuationBits : unsigned { kNegativeBit = 0x100, kInFractionBit = 0x200 };
-
-[[gnu::noinline]] Extended ParseRestBeyond64Bits(const char* p, const char* text_data, std::size_t text_size,
-                                                 std::uint64_t m, std::int64_t fraction_digits, unsigned bits) {
-    Scanner s{{text_data, text_size}, p, static_cast<char>(bits & 0xFF)};
-    const bool negative = bits & kNegativeBit, in_fraction = bits & kInFractionBit;
+// Its arguments are six words in registers, the sign read again from the
+// text rather than passed: passing the scanner and the sign instead puts
+// them on the stack, and calc_bench's "typical" and "long" mixes take 7 and
+// 25 per cent longer.
+[[gnu::noinline]] Extended ParseRestBeyond64Bits(std::string_view text, char separator, const char* p,
+                                                 DigitState state) {
+    Scanner s{text, text.data(), separator};
+    const bool negative = s.LeadingSign();
+    s.p = p;
     constexpr Magnitude kTen = unbounded::FromInteger(10);
-    Magnitude value = unbounded::FromInteger(m);
-    const auto digits = [&] {
-        const char* const start = s.p;
-        for (unsigned d; (d = s.Digit()) < 10; ++s.p) {
-            value = unbounded::AddSmallInteger(unbounded::Multiply(value, kTen), d);
-            if (value.exponent > unbounded::kMaxNormalExponent) Reject(s.text);
-        }
-        return s.p - start;
-    };
-    if (in_fraction) {
-        fraction_digits += digits();
-    } else {
-        digits();
-        if (s.At(s.separator)) {
-            ++s.p;
-            fraction_digits = digits();
-        }
-    }
+    Magnitude value = unbounded::FromInteger(state.m);
+    TakeDigits(s, state, [&](unsigned d) {
+        value = unbounded::AddSmallInteger(unbounded::Multiply(value, kTen), d);
+        if (value.exponent > unbounded::kMaxNormalExponent) Reject(s.text);
+        return true;
+    });
+    const std::int64_t fraction_digits = FractionDigits(s, state);
     const std::int64_t n = s.ExponentAndEnd() - fraction_digits;
     return ScaleDigitValue(value, n, negative, s.text);
 }
 
-unsigned ContinuationOf(const Scanner& s, bool negative, bool in_fraction) {
-    return static_cast<unsigned char>(s.separator) | (negative ? unsigned{kNegativeBit} : 0u) |
-           (in_fraction ? unsigned{kInFractionBit} : 0u);
+// Both forms of ParseOperand, each with its own copy of this body, so that
+// the one that reads the setting makes no second call.
+[[gnu::always_inline]] inline Extended Parse(std::string_view text, char separator) {
+    // An empty regional separator arrives as NUL, which never separates.
+    if (separator == '\0') separator = '.';
+    Scanner s{text, text.data(), separator};
+
+    const bool negative = s.LeadingSign();
+    const char* const number_start = s.p;
+    DigitState state;
+    const bool exact = TakeDigits(s, state, [&m = state.m](unsigned d) {
+        if (m >= kExactBelow) return false;
+        m = m * 10 + d;
+        return true;
+    });
+    if (!exact) [[unlikely]]
+        return ParseRestBeyond64Bits(text, separator, s.p, state);
+    // A digit or the separator makes a number.
+    if (s.p == number_start) Reject(text);
+    const std::int64_t fraction_digits = FractionDigits(s, state);
+    const std::int64_t n = s.ExponentAndEnd() - fraction_digits;
+
+    // Zero times or over any power is zero.
+    const std::uint64_t m = state.m;
+    if (m == 0) return SignedZero(negative);
+    const Magnitude exact_value = unbounded::FromInteger(m);
+    if (n == 0) return unbounded::Pack(exact_value, negative);
+    // One step with the small table keeps any M below 2^64 normal.
+    if (n > -kSmallScaleLimit && n < kSmallScaleLimit)
+        return unbounded::Pack(ScaleBySmallPower(exact_value, static_cast<int>(n)), negative);
+    return ScaleDigitValue(exact_value, n, negative, text);
 }
 
 }  // namespace
 
-Extended ParseOperand(std::string_view text) {
-    // An empty regional separator arrives as NUL, which never separates.
-    char separator = DecimalSeparator();
-    if (separator == '\0') separator = '.';
-    Scanner s{text, text.data(), separator};
+Extended ParseOperand(std::string_view text, char separator) { return Parse(text, separator); }
 
-    while (s.At(' ')) ++s.p;
-    const bool negative = s.At('-');
-    if (negative || s.At('+')) ++s.p;
-
-    std::uint64_t m = 0;
-    const char* const integer_start = s.p;
-    for (unsigned d; (d = s.Digit()) < 10; ++s.p) {
-        if (m >= kExactBelow) [[unlikely]]
-            return ParseRestBeyond64Bits(s.p, text.data(), text.size(), m, 0, ContinuationOf(s, negative, false));
-        m = m * 10 + d;
-    }
-    bool has_number = s.p != integer_start;
-    std::int64_t fraction_digits = 0;
-    if (s.At(separator)) {
-        ++s.p;
-        has_number = true;
-        const char* const fraction_start = s.p;
-        for (unsigned d; (d = s.Digit()) < 10; ++s.p) {
-            if (m >= kExactBelow) [[unlikely]]
-                return ParseRestBeyond64Bits(s.p, text.data(), text.size(), m, s.p - fraction_start,
-                                             ContinuationOf(s, negative, true));
-            m = m * 10 + d;
-        }
-        fraction_digits = s.p - fraction_start;
-    }
-    if (!has_number) Reject(text);
-    const std::int64_t n = s.ExponentAndEnd() - fraction_digits;
-
-    // Zero times or over any power is zero.
-    if (m == 0) return SignedZero(negative);
-    const Magnitude exact = unbounded::FromInteger(m);
-    if (n == 0) return unbounded::Pack(exact, negative);
-    // One step with the small table keeps any M below 2^64 normal.
-    if (n > -kSmallScaleLimit && n < kSmallScaleLimit)
-        return unbounded::Pack(ScaleBySmallPower(exact, static_cast<int>(n)), negative);
-    return ScaleDigitValue(exact, n, negative, text);
-}
+Extended ParseOperand(std::string_view text) { return Parse(text, DecimalSeparator()); }
 
 }  // namespace calc

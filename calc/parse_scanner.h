@@ -35,6 +35,14 @@ struct Scanner {
                                               : 10;
     }
 
+    // The leading blanks and the sign; true for a minus.
+    bool LeadingSign() {
+        while (At(' ')) ++p;
+        const bool negative = At('-');
+        if (negative || At('+')) ++p;
+        return negative;
+    }
+
     // The optional exponent, the trailing blanks and the end (or a NUL);
     // rejects anything else. Returns the exponent with its sign.
     int ExponentAndEnd() {

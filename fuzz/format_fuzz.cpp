@@ -42,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&value.sign_exponent, data + 8, 2);
     const char separator = size > 10 ? kSeparators[data[10] % std::size(kSeparators)] : '.';
 
-    calc::SetDecimalSeparator(separator);
-    const std::string text = calc::FormatResult(value);
+    const std::string text = calc::FormatResult(value, separator);
     if (!WellFormed(text, separator)) std::abort();
     if (text != x87::FormatResult(value, separator)) std::abort();
     return 0;

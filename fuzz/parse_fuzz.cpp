@@ -30,10 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const char separator = kSeparators[data[0] & 3];
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    calc::SetDecimalSeparator(separator);
     std::optional<calc::Extended> value;
     try {
-        value = calc::ParseOperand(text);
+        value = calc::ParseOperand(text, separator);
     } catch (const calc::EConvertError& e) {
         if (e.Message() != "'" + std::string(text) + "' is not a valid floating point value")
             Fail("rejection message does not quote the text", text);

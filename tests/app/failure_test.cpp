@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "calc/calc.h"
+#include "tests/support/separator_scope.h"
 #include "tests/support/window_fixture.h"
 
 namespace {
@@ -36,7 +37,7 @@ private:
 };
 
 TEST_F(WindowTest, AFailedOperationShowsTheBoxThenTheFocusIsBack) {
-    calc::SetDecimalSeparator('.');
+    const test_support::SeparatorScope point('.');
     TypeText(Form().Edit1, QStringLiteral("абв"));
     QTest::keyClicks(Form().Edit2, QStringLiteral("1"));
     QTest::keyClicks(Form().Edit3, QStringLiteral("earlier"));
@@ -58,7 +59,7 @@ TEST_F(WindowTest, AFailedOperationShowsTheBoxThenTheFocusIsBack) {
 }
 
 TEST_F(WindowTest, AFailureAfterAClickReturnsTheFocusToTheClickedButton) {
-    calc::SetDecimalSeparator('.');
+    const test_support::SeparatorScope point('.');
     QTest::keyClicks(Form().Edit1, QStringLiteral("1"));
     QTest::keyClicks(Form().Edit2, QStringLiteral("0"));
     QTest::mouseClick(Form().Edit2, Qt::LeftButton);

@@ -3,12 +3,13 @@
 #include <QDir>
 
 #include "calc/calc.h"
+#include "tests/support/separator_scope.h"
 #include "tests/support/window_fixture.h"
 
 namespace {
 
 TEST_F(WindowTest, EachButtonRunsItsOperationIntoTheResultBox) {
-    calc::SetDecimalSeparator('.');
+    const test_support::SeparatorScope point('.');
     const struct {
         ui::TButton* button;
         const char *first, *second, *result;
@@ -36,7 +37,7 @@ TEST_F(WindowTest, EachButtonRunsItsOperationIntoTheResultBox) {
 }
 
 TEST_F(WindowTest, SpaceOnAFocusedButtonClicksIt) {
-    calc::SetDecimalSeparator('.');
+    const test_support::SeparatorScope point('.');
     QTest::keyClicks(Form().Edit1, QStringLiteral("6"));
     QTest::keyClicks(Form().Edit2, QStringLiteral("7"));
     QTest::mouseClick(Form().Button3, Qt::LeftButton);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "calc/calc.h"
+#include "tests/support/separator_scope.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ protected:
             const char* value = std::getenv(kVariables[i]);
             if (value != nullptr) saved_env_[i] = value;
         }
-        saved_separator_ = calc::DecimalSeparator();
         saved_c_locale_ = std::setlocale(LC_ALL, nullptr);
         Unset("LC_ALL");
         Unset("LC_NUMERIC");
@@ -41,7 +41,6 @@ protected:
             if (saved_env_[i]) Set(kVariables[i], saved_env_[i]->c_str());
             else Unset(kVariables[i]);
         }
-        calc::SetDecimalSeparator(saved_separator_);
         std::setlocale(LC_ALL, saved_c_locale_.c_str());
     }
 
@@ -62,7 +61,7 @@ protected:
 
 private:
     std::optional<std::string> saved_env_[4];
-    char saved_separator_ = '.';
+    const test_support::SeparatorScope separator_;  // restored after each test
 };
 
 TEST_F(DecimalSeparatorTest, TheTestLocalesAreThere) {

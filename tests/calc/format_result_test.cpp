@@ -16,11 +16,6 @@ using calc::FormatResult;
 
 using test_support::SeparatorScope;
 
-std::string FormatWith(char separator, Extended value) {
-    SeparatorScope scope(separator);
-    return FormatResult(value);
-}
-
 struct TextCase {
     Extended value;
     const char* text;
@@ -71,7 +66,7 @@ const TextCase kWorkedExamples[] = {
 };
 
 TEST(FormatResult, WorkedExamples) {
-    for (const TextCase& c : kWorkedExamples) EXPECT_EQ(FormatWith('.', c.value), c.text) << c.text;
+    for (const TextCase& c : kWorkedExamples) EXPECT_EQ(FormatResult(c.value, '.'), c.text) << c.text;
 }
 
 TEST(FormatResult, CommaSeparatorChangesOnlyTheSeparator) {
@@ -79,17 +74,19 @@ TEST(FormatResult, CommaSeparatorChangesOnlyTheSeparator) {
         std::string want = c.text;
         for (char& ch : want)
             if (ch == '.') ch = ',';
-        EXPECT_EQ(FormatWith(',', c.value), want) << c.text;
+        EXPECT_EQ(FormatResult(c.value, ','), want) << c.text;
     }
-    EXPECT_EQ(FormatWith(',', {0xC000, 0xA000000000000000}), "-2,5");
-    EXPECT_EQ(FormatWith(',', {0x4031, 0x8C5AA79157580000}), "1,23456789012346E15");
+    EXPECT_EQ(FormatResult({0xC000, 0xA000000000000000}, ','), "-2,5");
+    EXPECT_EQ(FormatResult({0x4031, 0x8C5AA79157580000}, ','), "1,23456789012346E15");
 }
 
+// The one-argument form reads the setting at each call.
 TEST(FormatResult, SeparatorIsReadAtEachCall) {
     constexpr Extended kOneAndAHalf{0x3FFF, 0xC000000000000000};
-    EXPECT_EQ(FormatWith('.', kOneAndAHalf), "1.5");
-    EXPECT_EQ(FormatWith(',', kOneAndAHalf), "1,5");
-    EXPECT_EQ(FormatWith('.', kOneAndAHalf), "1.5");
+    for (const char separator : {'.', ',', '.'}) {
+        const SeparatorScope scope(separator);
+        EXPECT_EQ(FormatResult(kOneAndAHalf), std::string("1") + separator + "5");
+    }
 }
 
 // Every class of encoding, by exponent field and significand.
@@ -127,7 +124,7 @@ const BitsCase kEncodings[] = {
 
 TEST(FormatResult, EveryEncodingClass) {
     for (const BitsCase& c : kEncodings)
-        EXPECT_EQ(FormatWith('.', {c.sign_exponent, c.significand}), c.text)
+        EXPECT_EQ(FormatResult({c.sign_exponent, c.significand}, '.'), c.text)
             << std::hex << c.sign_exponent << " " << c.significand;
 }
 
@@ -154,7 +151,7 @@ const TextCase kBoundaries[] = {
 };
 
 TEST(FormatResult, NotationBoundariesAndCarries) {
-    for (const TextCase& c : kBoundaries) EXPECT_EQ(FormatWith('.', c.value), c.text) << c.text;
+    for (const TextCase& c : kBoundaries) EXPECT_EQ(FormatResult(c.value, '.'), c.text) << c.text;
 }
 
 TEST(FormatResult, ReferenceCases) {
@@ -164,7 +161,7 @@ TEST(FormatResult, ReferenceCases) {
         const char separator = test_support::DecodeHexByte(fields[1]);
         const auto sign_exponent = static_cast<std::uint16_t>(std::stoul(fields[2], nullptr, 16));
         const std::uint64_t significand = std::stoull(fields[3], nullptr, 16);
-        EXPECT_EQ(FormatWith(separator, {sign_exponent, significand}),
+        EXPECT_EQ(FormatResult({sign_exponent, significand}, separator),
                   test_support::DecodeHexText(fields[4]))
             << fields[0] << " " << fields[1] << " " << fields[2] << " " << fields[3];
     }

@@ -9,6 +9,7 @@
 
 #include "calc/calc.h"
 #include "tests/support/reference_cases.h"
+#include "tests/support/separator_scope.h"
 
 namespace {
 
@@ -87,16 +88,10 @@ void ExpectCleanAfterwards(const std::string& context) {
     EXPECT_EQ(Press(Operation::Add, boxes).text, "4") << context;
 }
 
+// A press reads the process-wide setting: the point, unless a case says.
 class RunOperationTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_separator_ = calc::DecimalSeparator();
-        calc::SetDecimalSeparator('.');
-    }
-    void TearDown() override { calc::SetDecimalSeparator(saved_separator_); }
-
 private:
-    char saved_separator_ = '.';
+    const test_support::SeparatorScope point_{'.'};
 };
 
 constexpr Operation kAll[] = {Operation::Add, Operation::Subtract, Operation::Multiply,
@@ -224,7 +219,7 @@ TEST_F(RunOperationTest, ReferenceCases) {
         } else {
             ASSERT_EQ(f[5], "nothing");
         }
-        calc::SetDecimalSeparator(separator);
+        const test_support::SeparatorScope scope(separator);
         FakeBoxes boxes(edit1, edit2);
         const Outcome got = Press(op, boxes);
         const std::string context = f[0] + " sep " + f[1] + ": " + f[3] + " " + f[2] + " " + f[4];

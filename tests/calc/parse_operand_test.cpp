@@ -37,10 +37,9 @@ std::string Message(std::string_view text) {
 
 void ExpectValue(std::string_view text, char separator, std::uint16_t sign_exponent,
                  std::uint64_t significand) {
-    SeparatorScope scope(separator);
     calc::Extended bits;
     try {
-        bits = calc::ParseOperand(text);
+        bits = calc::ParseOperand(text, separator);
     } catch (const calc::EConvertError& e) {
         ADD_FAILURE() << "rejected: " << Printable(text) << " (separator " << separator << ")";
         return;
@@ -51,9 +50,8 @@ void ExpectValue(std::string_view text, char separator, std::uint16_t sign_expon
 }
 
 void ExpectRejected(std::string_view text, char separator) {
-    SeparatorScope scope(separator);
     try {
-        const calc::Extended value = calc::ParseOperand(text);
+        const calc::Extended value = calc::ParseOperand(text, separator);
         ADD_FAILURE() << "accepted: " << Printable(text) << " as " << std::hex << value.sign_exponent << ":"
                       << value.significand;
     } catch (const calc::EConvertError& e) {
@@ -181,9 +179,9 @@ TEST(ParseOperand, LongTexts) {
     ExpectValue("-0." + std::string(6000, '0') + "1", '.', 0x8000, 0x0000000000000000);
     // Positive values order as their bit patterns do.
     const auto order = [](const calc::Extended& x) { return std::tuple(x.sign_exponent, x.significand); };
-    const calc::Extended near = calc::ParseOperand("0." + Nines(4819) + "E-300");
-    EXPECT_GT(order(near), order(calc::ParseOperand("0.9e-300")));
-    EXPECT_LT(order(near), order(calc::ParseOperand("1.1e-300")));
+    const calc::Extended near = calc::ParseOperand("0." + Nines(4819) + "E-300", '.');
+    EXPECT_GT(order(near), order(calc::ParseOperand("0.9e-300", '.')));
+    EXPECT_LT(order(near), order(calc::ParseOperand("1.1e-300", '.')));
     // A long rejected text is quoted whole, blanks and all.
     ExpectRejected(std::string(100000, ' '), '.');
     ExpectRejected(std::string(50000, '1') + "x" + std::string(50000, '2'), '.');
@@ -202,6 +200,17 @@ TEST(ParseOperand, SeparatorDecides) {
     ExpectValue("1;5", ';', 0x3FFF, 0xC000000000000000);
     ExpectValue("1.5", '\0', 0x3FFF, 0xC000000000000000);
     ExpectValue("1\0" "5"sv, '\0', 0x3FFF, 0x8000000000000000);
+}
+
+// The one-argument form reads the setting at each call.
+TEST(ParseOperand, SeparatorIsReadAtEachCall) {
+    constexpr calc::Extended kOneAndAHalf{0x3FFF, 0xC000000000000000};
+    for (const char separator : {',', '.', ','}) {
+        const SeparatorScope scope(separator);
+        const std::string text = std::string("1") + separator + "5";
+        EXPECT_EQ(calc::ParseOperand(text), kOneAndAHalf) << text;
+        EXPECT_THROW(calc::ParseOperand(separator == '.' ? "1,5" : "1.5"), calc::EConvertError) << text;
+    }
 }
 
 TEST(ParseOperand, ReferenceCases) {

@@ -104,22 +104,22 @@ TEST(CallerState, ConversionsGiveTheSameBits) {
         {0x4000, 0xC90FDAA22168C235}, {0x4033, 0xE35FA931A0000000},
     };
     for (const char* text : kTexts) {
-        const calc::Extended want = calc::ParseOperand(text);
+        const calc::Extended want = calc::ParseOperand(text, '.');
         for (const std::uint16_t word : kCallerWords) {
             calc::Extended got;
             std::uint16_t word_after = 0, flags_changed = 0;
-            UnderCallerState(word, [&] { got = calc::ParseOperand(text); }, word_after, flags_changed);
+            UnderCallerState(word, [&] { got = calc::ParseOperand(text, '.'); }, word_after, flags_changed);
             EXPECT_EQ(got, want) << text << " under " << word;
             EXPECT_EQ(word_after, word) << text;
             EXPECT_EQ(flags_changed, 0) << text;
         }
     }
     for (const calc::Extended value : kValues) {
-        const std::string want = calc::FormatResult(value);
+        const std::string want = calc::FormatResult(value, '.');
         for (const std::uint16_t word : kCallerWords) {
             std::string got;
             std::uint16_t word_after = 0, flags_changed = 0;
-            UnderCallerState(word, [&] { got = calc::FormatResult(value); }, word_after, flags_changed);
+            UnderCallerState(word, [&] { got = calc::FormatResult(value, '.'); }, word_after, flags_changed);
             EXPECT_EQ(got, want) << want << " under " << word;
             EXPECT_EQ(word_after, word) << want;
             EXPECT_EQ(flags_changed, 0) << want;

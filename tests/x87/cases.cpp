@@ -320,15 +320,12 @@ FormatCase CaseGenerator::NextFormat() {
                           power - 15);
             break;
     }
-    const char saved = calc::DecimalSeparator();
-    calc::SetDecimalSeparator('.');
     Extended value{};
     try {
-        value = calc::ParseOperand(text);
+        value = calc::ParseOperand(text, '.');
     } catch (const calc::EConvertError&) {
         value = kLargestFinite;
     }
-    calc::SetDecimalSeparator(saved);
     if (value.ExponentField() == 0) return {WithRandomSign(value), separator};
     value = Nudged(value, Between(-3, 3));
     if (value.significand < kTop) value.significand = kTop;

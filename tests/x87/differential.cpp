@@ -36,23 +36,11 @@ struct Options {
 };
 
 std::optional<Extended> CoreParse(const std::string& text, char separator) {
-    const char saved = calc::DecimalSeparator();
-    calc::SetDecimalSeparator(separator);
-    std::optional<Extended> result;
     try {
-        result = calc::ParseOperand(text);
+        return calc::ParseOperand(text, separator);
     } catch (const calc::EConvertError&) {
+        return std::nullopt;
     }
-    calc::SetDecimalSeparator(saved);
-    return result;
-}
-
-std::string CoreFormat(Extended value, char separator) {
-    const char saved = calc::DecimalSeparator();
-    calc::SetDecimalSeparator(separator);
-    std::string text = calc::FormatResult(value);
-    calc::SetDecimalSeparator(saved);
-    return text;
 }
 
 // Counts the cases of one kind; shows the first few mismatches.
@@ -140,7 +128,7 @@ int Run(const Options& options) {
             out << line << '\n';
             continue;
         }
-        const std::string got = CoreFormat(c.value, c.separator);
+        const std::string got = calc::FormatResult(c.value, c.separator);
         formats.Add(got == want, line, got);
         if (calc::unbounded::IsNormal(calc::unbounded::MagnitudeOf(c.value)) && (c.value.significand >> 63)) {
             const x87::EighteenDigits x = x87::ApproximateEighteenDigits(c.value);

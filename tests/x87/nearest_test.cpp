@@ -31,8 +31,6 @@ TEST(PowerTables, EveryEntryIsTheNearestExtendedValue) {
 }
 
 TEST(ParseOperand, NearestWhereOneRoundingTakesPlace) {
-    const char saved = calc::DecimalSeparator();
-    calc::SetDecimalSeparator('.');
     std::mt19937_64 random(19);
     const auto below = [&random](int bound) { return static_cast<int>(random() % static_cast<unsigned>(bound)); };
     for (int i = 0; i < 200000; ++i) {
@@ -44,9 +42,8 @@ TEST(ParseOperand, NearestWhereOneRoundingTakesPlace) {
         text += digits.substr(0, digits.size() - static_cast<std::size_t>(fraction)) + "." +
                 digits.substr(digits.size() - static_cast<std::size_t>(fraction)) + "e" +
                 std::to_string(scale + fraction);
-        ASSERT_EQ(calc::ParseOperand(text), Nearest(text)) << text;
+        ASSERT_EQ(calc::ParseOperand(text, '.'), Nearest(text)) << text;
     }
-    calc::SetDecimalSeparator(saved);
 }
 
 }  // namespace

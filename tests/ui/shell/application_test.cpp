@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include "calc/calc.h"
+#include "tests/support/separator_scope.h"
 #include "ui/shell/application.h"
 #include "ui/shell/main_icon.h"
 
@@ -48,10 +49,10 @@ protected:
 };
 
 TEST(LocaleChangeTest, RefreshesTheDecimalSeparatorFirst) {
+    const test_support::SeparatorScope restored;  // as it was before the test
     calc::RefreshDecimalSeparator();
     const char regional = calc::DecimalSeparator();
-    const char stale = regional == '#' ? '~' : '#';
-    calc::SetDecimalSeparator(stale);
+    const test_support::SeparatorScope stale(regional == '#' ? '~' : '#');
 
     SeparatorAtLocaleChange filter;
     qApp->installEventFilter(&filter);

@@ -67,18 +67,6 @@ calc::Operation OperationOf(const std::string& field) {
     throw std::runtime_error("bad operation " + field);
 }
 
-// Sets the process-wide separator for one check.
-class Separator {
-public:
-    explicit Separator(char c) : saved_(calc::DecimalSeparator()) { calc::SetDecimalSeparator(c); }
-    ~Separator() { calc::SetDecimalSeparator(saved_); }
-    Separator(const Separator&) = delete;
-    Separator& operator=(const Separator&) = delete;
-
-private:
-    char saved_;
-};
-
 }  // namespace
 
 std::string ValueText(Extended x) {
@@ -129,21 +117,21 @@ Verdict CheckCase(const std::vector<std::string>& f) {
             return {"scale", seen == want, "core " + seen + ", x87 " + want};
         }
         if (f[0] == "parse" && f.size() == 4) {
-            const Separator separator(test_support::DecodeHexByte(f[1]));
+            const char separator = test_support::DecodeHexByte(f[1]);
             const std::string text = test_support::DecodeHexText(f[2]);
             const std::string want = f[3] == "reject" ? f[3] : ValueText(ValueOf(f[3]));
             std::string seen;
             try {
-                seen = ValueText(calc::ParseOperand(text));
+                seen = ValueText(calc::ParseOperand(text, separator));
             } catch (const calc::EConvertError&) {
                 seen = "reject";
             }
             return {"parse", seen == want, "core " + seen + ", x87 " + want};
         }
         if (f[0] == "format" && f.size() == 4) {
-            const Separator separator(test_support::DecodeHexByte(f[1]));
+            const char separator = test_support::DecodeHexByte(f[1]);
             const std::string want = test_support::DecodeHexText(f[3]);
-            const std::string seen = calc::FormatResult(ValueOf(f[2]));
+            const std::string seen = calc::FormatResult(ValueOf(f[2]), separator);
             return {"format", seen == want, "core " + seen + ", x87 " + want};
         }
     } catch (const std::exception& e) {
