@@ -7,7 +7,7 @@ namespace {
 
 using power_of_ten::Table;
 
-template <int N>
+template <std::size_t N>
 Extended ApplyEntry(Operation op, Extended x, const Table<N>& table, unsigned index, StatusFlags& flags) {
     return Calculate(op, x, unbounded::Pack(table.entry[index], false), flags);
 }

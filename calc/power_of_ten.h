@@ -6,6 +6,7 @@
 // exact.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -23,12 +24,12 @@ namespace power_of_ten {
 using unbounded::Magnitude;
 
 // Each entry with the reciprocal of its significand, for dividing by it.
-template <int N>
+template <std::size_t N>
 struct Table {
     Magnitude entry[N];
     std::uint64_t reciprocal[N];
     constexpr explicit Table(const Magnitude (&entries)[N]) : entry{}, reciprocal{} {
-        for (int i = 0; i < N; ++i) {
+        for (std::size_t i = 0; i < N; ++i) {
             entry[i] = entries[i];
             reciprocal[i] = entries[i].significand ? unbounded::detail::Reciprocal(entries[i].significand) : 0;
         }
@@ -103,7 +104,7 @@ inline constexpr Table<kLargePowerCount> kLarge{{
 }};
 
 // x times or divided by entry `index`, rounded once.
-template <bool kMultiply, int N>
+template <bool kMultiply, std::size_t N>
 [[gnu::always_inline]] constexpr Magnitude Step(Magnitude x, const Table<N>& table, unsigned index) {
     if constexpr (kMultiply) return unbounded::Multiply(x, table.entry[index]);
     else return unbounded::DivideWithReciprocal(x, table.entry[index], table.reciprocal[index]);

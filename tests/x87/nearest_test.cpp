@@ -16,9 +16,9 @@ namespace {
 
 calc::Extended Nearest(const std::string& text) { return calc::FromLongDouble(std::strtold(text.c_str(), nullptr)); }
 
-template <int N>
+template <std::size_t N>
 void ExpectNearestPowers(const calc::power_of_ten::Table<N>& table, int step, int first) {
-    for (int i = first; i < N; ++i) {
+    for (int i = first; i < static_cast<int>(N); ++i) {
         const std::string text = "1e" + std::to_string(step * i);
         EXPECT_EQ(calc::unbounded::Pack(table.entry[i], false), Nearest(text)) << text;
     }

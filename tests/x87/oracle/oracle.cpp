@@ -38,7 +38,7 @@ private:
     std::uint16_t saved_;
 };
 
-template <int N>
+template <std::size_t N>
 long double EntryOf(const calc::power_of_ten::Table<N>& table, unsigned i) {
     return calc::ToLongDouble(calc::unbounded::Pack(table.entry[i], false));
 }
