@@ -9,7 +9,7 @@
 #include "calc/power_of_ten.h"
 #include "calc/unbounded_arithmetic.h"
 
-namespace calc::format_detail {
+namespace calc::format {
 
 // |v| ~ digits * 10^(exponent - 18), with 10^17 <= digits < 10^18.
 struct EighteenDigits {
@@ -75,9 +75,9 @@ std::uint64_t ScaleAndRoundBeyondNormal(unbounded::Magnitude v, int n);
 // normal range; should one ever leave it, the full arithmetic decides.
 [[gnu::always_inline]] inline EighteenDigits ApproximateEighteenDigits(unbounded::Magnitude v) {
     const int e = EstimateDecimalExponent(v.exponent + kExponentOffset);
-    const std::optional<unbounded::Magnitude> x = ScaleWhileNormal(v, 18 - e);
+    const std::optional<unbounded::Magnitude> x = power_of_ten::ScaleWhileNormal(v, 18 - e);
     const std::uint64_t rounded = x ? unbounded::RoundToInteger(*x) : ScaleAndRoundBeyondNormal(v, 18 - e);
     return NormaliseToEighteen(rounded, e);
 }
 
-}  // namespace calc::format_detail
+}  // namespace calc::format

@@ -12,7 +12,7 @@
 #include "calc/format_decimal.h"
 #include "calc/wide_integer.h"
 
-namespace calc::format_detail {
+namespace calc::format {
 
 inline constexpr std::size_t kResultBufferSize = 64;  // a text never exceeds 23
 inline constexpr int kLowestPositionalExponent = -3;
@@ -130,4 +130,4 @@ inline std::size_t LayOut(char* out, bool negative, FifteenDigits form, char sep
     return static_cast<std::size_t>(p - out);
 }
 
-}  // namespace calc::format_detail
+}  // namespace calc::format

@@ -11,7 +11,7 @@
 
 namespace calc {
 
-std::uint64_t format_detail::ScaleAndRoundBeyondNormal(unbounded::Magnitude v, int n) {
+std::uint64_t format::ScaleAndRoundBeyondNormal(unbounded::Magnitude v, int n) {
     StatusFlags flags = 0;
     const Extended x = ScaleByPowerOfTen(unbounded::Pack(v, false), n, flags);
     return unbounded::RoundToInteger(unbounded::MagnitudeOf(x));
@@ -47,7 +47,7 @@ std::string FormatResult(Extended value, char separator) {
     int field = value.ExponentField();
     std::uint64_t significand = value.significand;
 
-    char buffer[format_detail::kResultBufferSize];
+    char buffer[format::kResultBufferSize];
     std::size_t length;
     if (field == kSpecialExponentField) {
         // An integer bit clear reads as infinity; only a real NaN has no sign.
@@ -57,8 +57,8 @@ std::string FormatResult(Extended value, char separator) {
         length = Copy(buffer, "0");  // zeros, subnormals and pseudo-denormals
     } else {
         const auto approximation =
-            format_detail::ApproximateEighteenDigits({significand, field - kExponentOffset});
-        length = format_detail::LayOut(buffer, negative, format_detail::CutToFifteen(approximation),
+            format::ApproximateEighteenDigits({significand, field - kExponentOffset});
+        length = format::LayOut(buffer, negative, format::CutToFifteen(approximation),
                                        separator);
     }
     return std::string(buffer, length);

@@ -22,6 +22,8 @@ namespace {
 using parse::Reject;
 using parse::Scanner;
 
+using power_of_ten::kScaleUnderflow;
+using power_of_ten::kSmallScaleLimit;
 using unbounded::Magnitude;
 
 // Below this, M * 10 + 9 still fits 64 bits.
@@ -41,7 +43,7 @@ constexpr std::uint64_t kExactBelow = UINT64_MAX / 10;
 // A non-zero digit value M scaled by 10^n through two or three table steps.
 [[gnu::noinline]] Extended ScaleDigitValue(Magnitude m, std::int64_t n, bool negative, std::string_view text) {
     if (n <= kScaleUnderflow) return SignedZero(negative);
-    if (const auto x = ScaleWhileNormal(m, static_cast<int>(n))) return unbounded::Pack(*x, negative);
+    if (const auto x = power_of_ten::ScaleWhileNormal(m, static_cast<int>(n))) return unbounded::Pack(*x, negative);
     return ScaleBeyondNormal(m, n, negative, text);
 }
 
@@ -135,7 +137,7 @@ std::int64_t FractionDigits(const Scanner& s, DigitState state) {
     if (n == 0) return unbounded::Pack(exact_value, negative);
     // One step with the small table keeps any M below 2^64 normal.
     if (n > -kSmallScaleLimit && n < kSmallScaleLimit)
-        return unbounded::Pack(ScaleBySmallPower(exact_value, static_cast<int>(n)), negative);
+        return unbounded::Pack(power_of_ten::ScaleBySmallPower(exact_value, static_cast<int>(n)), negative);
     return ScaleDigitValue(exact_value, n, negative, text);
 }
 

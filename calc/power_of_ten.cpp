@@ -16,7 +16,9 @@ Extended ApplyEntry(Operation op, Extended x, const Table<N>& table, unsigned in
 
 Extended ScaleByPowerOfTen(Extended x, int n, StatusFlags& flags) {
     using power_of_ten::kLarge;
+    using power_of_ten::kLargePowerCount;
     using power_of_ten::kMiddle;
+    using power_of_ten::kScaleUnderflow;
     using power_of_ten::kSmall;
     if (n == 0) return x;
     if (n <= kScaleUnderflow) return SignedZero(false);

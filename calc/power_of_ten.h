@@ -12,16 +12,14 @@
 
 #include "calc/unbounded_arithmetic.h"
 
-namespace calc {
+namespace calc::power_of_ten {
+
+using unbounded::Magnitude;
 
 inline constexpr int kSmallPowerCount = 32;   // 1e0 .. 1e31, index m % 32
 inline constexpr int kMiddlePowerCount = 16;  // [i] = 1e(32 i), index (m / 32) % 16; [0] unused
 inline constexpr int kLargePowerCount = 10;   // [i] = 1e(512 i), index m / 512; [0] unused
 inline constexpr int kScaleUnderflow = -5120; // this scale or below gives +0
-
-namespace power_of_ten {
-
-using unbounded::Magnitude;
 
 // Each entry with the reciprocal of its significand, for dividing by it.
 template <std::size_t N>
@@ -31,7 +29,7 @@ struct Table {
     constexpr explicit Table(const Magnitude (&entries)[N]) : entry{}, reciprocal{} {
         for (std::size_t i = 0; i < N; ++i) {
             entry[i] = entries[i];
-            reciprocal[i] = entries[i].significand ? unbounded::detail::Reciprocal(entries[i].significand) : 0;
+            reciprocal[i] = entries[i].significand ? unbounded::Reciprocal(entries[i].significand) : 0;
         }
     }
 };
@@ -103,6 +101,8 @@ inline constexpr Table<kLargePowerCount> kLarge{{
     {0xAE3511626ED559F0, 15244},  // 1e4608
 }};
 
+namespace detail {
+
 // x times or divided by entry `index`, rounded once.
 template <bool kMultiply, std::size_t N>
 [[gnu::always_inline]] constexpr Magnitude Step(Magnitude x, const Table<N>& table, unsigned index) {
@@ -128,15 +128,14 @@ template <bool kMultiply>
     return x;
 }
 
-}  // namespace power_of_ten
+}  // namespace detail
 
 // Scales below this in magnitude take the small table alone.
 inline constexpr int kSmallScaleLimit = kSmallPowerCount;
 
 // x * 10^n for |n| < kSmallScaleLimit: the one small-table step, rounded
 // once. Precondition: the result is normal (so for any x from FromInteger).
-constexpr unbounded::Magnitude ScaleBySmallPower(unbounded::Magnitude x, int n) {
-    using power_of_ten::kSmall;
+constexpr Magnitude ScaleBySmallPower(Magnitude x, int n) {
     if (n >= 0) return unbounded::Multiply(x, kSmall.entry[n]);
     return unbounded::DivideWithReciprocal(x, kSmall.entry[-n], kSmall.reciprocal[-n]);
 }
@@ -145,12 +144,11 @@ constexpr unbounded::Magnitude ScaleBySmallPower(unbounded::Magnitude x, int n) 
 // the normal range: the same steps in the same order, the same roundings.
 // Empty when some step leaves that range, and for |n| >= 5120: the caller
 // then takes ScaleByPowerOfTen itself, which decides those cases.
-[[gnu::always_inline]] constexpr std::optional<unbounded::Magnitude> ScaleWhileNormal(unbounded::Magnitude x,
-                                                                                      int n) {
+[[gnu::always_inline]] constexpr std::optional<Magnitude> ScaleWhileNormal(Magnitude x, int n) {
     if (n == 0) return x;
     if (n <= kScaleUnderflow || n >= -kScaleUnderflow) return std::nullopt;
-    return n > 0 ? power_of_ten::StepsWhileNormal<true>(x, static_cast<unsigned>(n))
-                 : power_of_ten::StepsWhileNormal<false>(x, static_cast<unsigned>(-n));
+    return n > 0 ? detail::StepsWhileNormal<true>(x, static_cast<unsigned>(n))
+                 : detail::StepsWhileNormal<false>(x, static_cast<unsigned>(-n));
 }
 
-}  // namespace calc
+}  // namespace calc::power_of_ten

@@ -77,12 +77,12 @@ constexpr Magnitude Multiply(Magnitude a, Magnitude b) {
     return detail::RoundUpIf({kept, exponent - 1}, RoundsUpToNearestEven(kept, rest, half));
 }
 
-namespace detail {
-
 // The reciprocal of a normalised divisor d for DivideWithReciprocal:
 // floor((2^128 - 1) / d) - 2^64, which is (2^128 - 1 - 2^64 d) / d, whose
 // dividend is ~d:~0.
 constexpr std::uint64_t Reciprocal(std::uint64_t d) { return wide::Divide({~d, ~std::uint64_t{0}}, d).quotient; }
+
+namespace detail {
 
 // (high:low) / d with high < d and d normalised, by one multiplication with
 // the reciprocal v of d and at most two corrections (Moeller and Granlund,
@@ -140,7 +140,7 @@ constexpr Magnitude Divide(Magnitude a, Magnitude b) {
 }
 
 // The same as Divide(a, b), faster for a divisor used many times:
-// `reciprocal` is detail::Reciprocal(b.significand).
+// `reciprocal` is Reciprocal(b.significand).
 constexpr Magnitude DivideWithReciprocal(Magnitude a, Magnitude b, std::uint64_t reciprocal) {
     return detail::DivideRounded(a, b, [b, reciprocal](std::uint64_t high, std::uint64_t low,
                                                        std::uint64_t& q, std::uint64_t& r) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-using calc::format_detail::EighteenDigits;
+using calc::format::EighteenDigits;
 using calc::unbounded::Magnitude;
 
 Magnitude OfField(int exponent_field, std::uint64_t significand) {
@@ -20,9 +20,9 @@ Magnitude OfField(int exponent_field, std::uint64_t significand) {
 TEST(EighteenDigits, StaysWithinEighteenDigits) {
     for (int field = 1; field <= 32766; ++field)
         for (const std::uint64_t significand : {0x8000000000000000ULL, 0xFFFFFFFFFFFFFFFFULL, 0xC90FDAA22168C235ULL}) {
-            const EighteenDigits x = calc::format_detail::ApproximateEighteenDigits(OfField(field, significand));
-            ASSERT_GE(x.digits, calc::format_detail::kTenTo17) << field;
-            ASSERT_LT(x.digits, calc::format_detail::kTenTo18) << field;
+            const EighteenDigits x = calc::format::ApproximateEighteenDigits(OfField(field, significand));
+            ASSERT_GE(x.digits, calc::format::kTenTo17) << field;
+            ASSERT_LT(x.digits, calc::format::kTenTo18) << field;
         }
 }
 
@@ -31,10 +31,10 @@ TEST(EighteenDigits, TheFullScalingAgreesWithTheFastOne) {
     std::uniform_int_distribution<int> field(1, 32766);
     for (int i = 0; i < 20000; ++i) {
         const Magnitude v = OfField(field(random), random() | (1ULL << 63));
-        const int e = calc::format_detail::EstimateDecimalExponent(v.exponent + calc::kExponentOffset);
-        const EighteenDigits fast = calc::format_detail::ApproximateEighteenDigits(v);
-        const EighteenDigits full = calc::format_detail::NormaliseToEighteen(
-            calc::format_detail::ScaleAndRoundBeyondNormal(v, 18 - e), e);
+        const int e = calc::format::EstimateDecimalExponent(v.exponent + calc::kExponentOffset);
+        const EighteenDigits fast = calc::format::ApproximateEighteenDigits(v);
+        const EighteenDigits full = calc::format::NormaliseToEighteen(
+            calc::format::ScaleAndRoundBeyondNormal(v, 18 - e), e);
         ASSERT_EQ(full.digits, fast.digits) << std::hex << v.significand << " " << std::dec << v.exponent;
         ASSERT_EQ(full.exponent, fast.exponent);
     }

@@ -49,7 +49,7 @@ TEST(UnboundedArithmetic, MultiplyAndDivideRoundLikeTheFullArithmetic) {
         ExpectSame(calc::unbounded::Multiply(a, b), Full(Operation::Multiply, a, b), "multiply", a, b);
         const Extended quotient = Full(Operation::Divide, a, b);
         ExpectSame(calc::unbounded::Divide(a, b), quotient, "divide", a, b);
-        ExpectSame(calc::unbounded::DivideWithReciprocal(a, b, calc::unbounded::detail::Reciprocal(b.significand)),
+        ExpectSame(calc::unbounded::DivideWithReciprocal(a, b, calc::unbounded::Reciprocal(b.significand)),
                    quotient, "divide with reciprocal", a, b);
         if (HasFailure()) break;
     }
@@ -132,7 +132,7 @@ TEST(PowerTables, ScaleWhileNormalMatchesTheFullScaling) {
     for (int i = 0; i < 100000; ++i) {
         const Magnitude x{RandomSignificand(random), static_cast<int>(random() % 20000) - 10000};
         const int n = static_cast<int>(random() % 10239) - 5119;
-        const auto fast = calc::ScaleWhileNormal(x, n);
+        const auto fast = calc::power_of_ten::ScaleWhileNormal(x, n);
         if (!fast) continue;
         ++compared;
         calc::StatusFlags flags = 0;

@@ -132,7 +132,7 @@ int Run(const Options& options) {
         formats.Add(got == want, line, got);
         if (calc::unbounded::IsNormal(calc::unbounded::MagnitudeOf(c.value)) && (c.value.significand >> 63)) {
             const x87::EighteenDigits x = x87::ApproximateEighteenDigits(c.value);
-            const auto core = calc::format_detail::ApproximateEighteenDigits(calc::unbounded::MagnitudeOf(c.value));
+            const auto core = calc::format::ApproximateEighteenDigits(calc::unbounded::MagnitudeOf(c.value));
             approximations.Add(core.digits == x.digits && core.exponent == x.exponent,
                                sample::ValueText(c.value) + " approximates " + std::to_string(x.digits) + "e" +
                                    std::to_string(x.exponent),

@@ -49,15 +49,15 @@ long double Scale(long double x, int n) {
     using calc::power_of_ten::kMiddle;
     using calc::power_of_ten::kSmall;
     if (n == 0) return x;
-    if (n <= calc::kScaleUnderflow) return 0.0L;
+    if (n <= calc::power_of_ten::kScaleUnderflow) return 0.0L;
     const Operation op = n > 0 ? Operation::Multiply : Operation::Divide;
     const unsigned m = n < 0 ? static_cast<unsigned>(-n) : static_cast<unsigned>(n);
     const unsigned middle = (m / 32) % 16;
     unsigned large = m / 512;
     x = ApplyPinned(op, x, EntryOf(kSmall, m % 32));
     if (middle != 0) x = ApplyPinned(op, x, EntryOf(kMiddle, middle));
-    for (; large >= calc::kLargePowerCount; large -= calc::kLargePowerCount - 1)
-        x = ApplyPinned(op, x, EntryOf(kLarge, calc::kLargePowerCount - 1));
+    for (; large >= calc::power_of_ten::kLargePowerCount; large -= calc::power_of_ten::kLargePowerCount - 1)
+        x = ApplyPinned(op, x, EntryOf(kLarge, calc::power_of_ten::kLargePowerCount - 1));
     if (large != 0) x = ApplyPinned(op, x, EntryOf(kLarge, large));
     return x;
 }
