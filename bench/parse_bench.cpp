@@ -51,16 +51,12 @@ std::vector<std::string> PointTexts(const Mix& mix) {
     return texts;
 }
 
+// The form a button press calls, with the separator it read once.
 void BenchParseOperand(benchmark::State& state, const Mix& mix) {
-    const char saved = calc::DecimalSeparator();
     for (auto _ : state) {
-        for (const Operand& operand : mix.operands) {
-            // The setting changes rarely in the program; here only where the mix says.
-            if (operand.separator != calc::DecimalSeparator()) calc::SetDecimalSeparator(operand.separator);
-            benchmark::DoNotOptimize(calc::ParseOperand(operand.text));
-        }
+        for (const Operand& operand : mix.operands)
+            benchmark::DoNotOptimize(calc::ParseOperand(operand.text, operand.separator));
     }
-    calc::SetDecimalSeparator(saved);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(mix.operands.size()));
 }
 

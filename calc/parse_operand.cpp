@@ -89,8 +89,8 @@ std::int64_t FractionDigits(const Scanner& s, DigitState state) {
 //
 // Its arguments are six words in registers, the sign read again from the
 // text rather than passed: passing the scanner and the sign instead puts
-// them on the stack, and calc_bench's "typical" and "long" mixes take 7 and
-// 25 per cent longer.
+// them on the stack, and calc_bench's "integers", "typical" and "long" mixes
+// take about 20, 7 and 28 per cent longer.
 [[gnu::noinline]] Extended ParseRestBeyond64Bits(std::string_view text, char separator, const char* p,
                                                  DigitState state) {
     Scanner s{text, text.data(), separator};
@@ -108,9 +108,9 @@ std::int64_t FractionDigits(const Scanner& s, DigitState state) {
     return ScaleDigitValue(value, n, negative, s.text);
 }
 
-// Both forms of ParseOperand, each with its own copy of this body, so that
-// the one that reads the setting makes no second call.
-[[gnu::always_inline]] inline Extended Parse(std::string_view text, char separator) {
+}  // namespace
+
+Extended ParseOperand(std::string_view text, char separator) {
     // An empty regional separator arrives as NUL, which never separates.
     if (separator == '\0') separator = '.';
     Scanner s{text, text.data(), separator};
@@ -141,10 +141,6 @@ std::int64_t FractionDigits(const Scanner& s, DigitState state) {
     return ScaleDigitValue(exact_value, n, negative, text);
 }
 
-}  // namespace
-
-Extended ParseOperand(std::string_view text, char separator) { return Parse(text, separator); }
-
-Extended ParseOperand(std::string_view text) { return Parse(text, DecimalSeparator()); }
+Extended ParseOperand(std::string_view text) { return ParseOperand(text, DecimalSeparator()); }
 
 }  // namespace calc
