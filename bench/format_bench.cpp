@@ -10,7 +10,7 @@
 
 namespace {
 
-calc::Extended Value(const char* text) { return calc::ParseOperand(text); }
+calc::Extended Value(const char* text) { return calc::ParseOperand(text, '.'); }
 
 calc::Extended Calculated(calc::Operation op, const char* a, const char* b) {
     calc::StatusFlags flags = 0;
@@ -52,7 +52,7 @@ void FormatResultTypical(benchmark::State& state) {
     const std::vector<calc::Extended> values = TypicalResults();
     std::size_t i = 0;
     for (auto _ : state) {
-        std::string text = calc::FormatResult(values[i]);
+        std::string text = calc::FormatResult(values[i], '.');  // as a press calls it
         benchmark::DoNotOptimize(text);
         if (++i == values.size()) i = 0;
     }
