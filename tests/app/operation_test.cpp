@@ -58,7 +58,7 @@ void TypeInto(ui::TEdit* edit, const char* text) {
 // before it: its leftmost pixels are those of a short result that begins with
 // the same characters. Typing still leaves the caret after the typed text.
 TEST_F(WindowTest, ALongResultShowsFromItsFirstCharacter) {
-    calc::SetDecimalSeparator('.');
+    const test_support::SeparatorScope point('.');
     ui::TEdit* box = Form().Edit3;
     const struct {
         ui::TButton* button;
