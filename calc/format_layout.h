@@ -18,6 +18,8 @@ inline constexpr std::size_t kResultBufferSize = 64;  // a text never exceeds 23
 inline constexpr int kLowestPositionalExponent = -3;
 inline constexpr int kHighestPositionalExponent = 15;
 
+namespace detail {
+
 // The digits are assembled in registers, character i of the text in bits
 // 8i..8i+7 of a number, and stored a word at a time: reading back bytes
 // just written in smaller pieces would stall the store buffer.
@@ -87,13 +89,15 @@ inline std::size_t WriteExponentMagnitude(char* out, unsigned e) {
     return 4 - skip;
 }
 
+}  // namespace detail
+
 // The text of a decimal form into out (kResultBufferSize chars); returns its
 // length. Writes are of fixed size and the pointer advances by the part that
 // counts: the buffer has room for the overrun.
 inline std::size_t LayOut(char* out, bool negative, FifteenDigits form, char separator) {
-    const Chars chars = FifteenDigitChars(form.digits);
-    const std::size_t count = SignificantDigits(chars);
-    const Chars digits = wide::ShiftRight(chars, 8);  // S, then zeros up to 15 digits
+    const detail::Chars chars = detail::FifteenDigitChars(form.digits);
+    const std::size_t count = detail::SignificantDigits(chars);
+    const detail::Chars digits = wide::ShiftRight(chars, 8);  // S, then zeros up to 15 digits
 
     char* p = out;
     *p = '-';
@@ -103,27 +107,27 @@ inline std::size_t LayOut(char* out, bool negative, FifteenDigits form, char sep
         *p++ = static_cast<char>(digits.low);
         *p = separator;
         p += count > 1;
-        Store(p, wide::ShiftRight(digits, 8));
+        detail::Store(p, wide::ShiftRight(digits, 8));
         p += count - 1;
         *p++ = 'E';
         const int power = e - 1;
         *p = '-';
         p += power < 0;
-        p += WriteExponentMagnitude(p, static_cast<unsigned>(power < 0 ? -power : power));
+        p += detail::WriteExponentMagnitude(p, static_cast<unsigned>(power < 0 ? -power : power));
     } else if (e <= 0) {
         std::memcpy(p, "0.000", 6);
         p[1] = separator;
         p += 2 - e;
-        Store(p, digits);
+        detail::Store(p, digits);
         p += count;
     } else {
         // The first e of the 15 digits: S, and zeros up to e digits when shorter.
         const auto whole = static_cast<std::size_t>(e);
-        Store(p, digits);
+        detail::Store(p, digits);
         p += whole;
         if (count > whole) {  // whole <= 14 here
             *p++ = separator;
-            Store(p, wide::ShiftRight(digits, static_cast<int>(8 * whole)));
+            detail::Store(p, wide::ShiftRight(digits, static_cast<int>(8 * whole)));
             p += count - whole;
         }
     }
