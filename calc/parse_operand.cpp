@@ -7,7 +7,6 @@
 // unbounded arithmetic's as long as the result stays normal. A scaling that
 // would leave the normal range is done again from the start by
 // ScaleByPowerOfTen itself, which knows subnormals and overflow.
-#include <cstddef>
 #include <cstdint>
 
 #include "calc/calc.h"
