@@ -37,8 +37,8 @@ TEST(TextBoundaries, PiecesTileEveryTextAndAnswerEveryOffset) {
                 const TextPiece after = PieceAround(text, boundary, offset, PieceWhere::After);
                 if (at.start < at.end) {
                     EXPECT_TRUE(at.start <= offset && (offset < at.end || offset == text.size())) << offset;
-                    if (before.start < before.end) EXPECT_EQ(before.end, at.start) << offset;
-                    if (after.start < after.end) EXPECT_EQ(after.start, at.end) << offset;
+                    if (before.start < before.end) { EXPECT_EQ(before.end, at.start) << offset; }
+                    if (after.start < after.end) { EXPECT_EQ(after.start, at.end) << offset; }
                 } else {
                     EXPECT_EQ(at, (TextPiece{offset, offset})) << offset;
                 }
