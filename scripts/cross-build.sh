@@ -62,6 +62,7 @@ phase "packages"
 # i386 programs the x86-64 kernel runs itself; Debian has no handler for them.
 binfmt=/proc/sys/fs/binfmt_misc
 undo=()
+# shellcheck disable=SC2317  # run by the EXIT trap
 undo_binfmt() {
   local step
   for step in "${undo[@]}"; do as_root sh -c "$step" || true; done

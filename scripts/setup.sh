@@ -1,5 +1,10 @@
-# Shared by run.sh and test.sh: installs what a fresh Debian 12 machine lacks.
-# Source it; it defines functions only.
+# shellcheck shell=bash
+# The Debian packages the project's scripts need, and what installs them and
+# the test locales on a fresh Debian 12 machine. Sourced by run.sh, test.sh,
+# package.sh, scripts/cross-build.sh, scripts/x87-differential.sh and
+# tests/package/autopkgtest.sh; it only sets the package lists below and
+# defines functions, and runs nothing itself.
+# shellcheck disable=SC2034  # the lists are read by the scripts that source it
 
 # Packages to build and start the calculator.
 SIMPLECALC_BUILD_PACKAGES=(
@@ -33,6 +38,7 @@ SIMPLECALC_TEST_PACKAGES=(
   qt6-gtk-platformtheme
   wmctrl imagemagick file desktop-file-utils
   appstream lintian autopkgtest xclip "${SIMPLECALC_PACKAGE_PACKAGES[@]}"
+  shellcheck clang-format
   qemu-user-static "${SIMPLECALC_CROSS_COMPILERS[@]}"
 )
 # What scripts/cross-build.sh ARCH installs for ARCH through multiarch on top

@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 build=build
 configure=()
 if [ "${1:-}" = --portable ]; then
-  build=build-portable
+  build="build-portable"
   configure=(-DSIMPLECALC_CORE_TESTS_ONLY=ON -DSIMPLECALC_PORTABLE_UINT128=ON)
   shift
 fi
@@ -35,8 +35,9 @@ trap 'rm -rf "$logs"' EXIT
 pids=()
 for ((i = 0; i < jobs; i++)); do
   share=$(( cases / jobs + (i < cases % jobs ? 1 : 0) ))
-  boundary=$([ "$i" -eq 0 ] || echo --no-boundary)
-  "$build/tests/x87/x87_differential" --cases "$share" --seed $((seed + i)) $boundary >"$logs/$i.out" 2>"$logs/$i.err" &
+  boundary=()
+  [ "$i" -eq 0 ] || boundary=(--no-boundary)
+  "$build/tests/x87/x87_differential" --cases "$share" --seed $((seed + i)) "${boundary[@]}" >"$logs/$i.out" 2>"$logs/$i.err" &
   pids+=($!)
 done
 failed=0

@@ -6,6 +6,7 @@
 set -uo pipefail
 program=$1
 test_name=accessibility
+# shellcheck source=tests/support/session.sh
 . "$(dirname "$0")/../support/session.sh"
 
 start_x_session

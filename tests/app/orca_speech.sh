@@ -7,6 +7,7 @@
 set -uo pipefail
 program=$1
 test_name=orca_speech
+# shellcheck source=tests/support/session.sh
 . "$(dirname "$0")/../support/session.sh"
 log=${2:-$work/orca.log}
 command -v orca >/dev/null || fail "orca is missing (Debian package orca)"

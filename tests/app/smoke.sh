@@ -10,6 +10,7 @@ set -uo pipefail
 program=$1
 screenshot=$2
 test_name=smoke
+# shellcheck source=tests/support/session.sh
 . "$(dirname "$0")/../support/session.sh"
 
 start_x_session

@@ -14,6 +14,7 @@ set -eu
 root=${1:-$(dirname "$0")/../..}
 cd "$root"
 [ -f ARCHITECTURE.md ] || { echo "include_layers: no ARCHITECTURE.md in $root" >&2; exit 1; }
+# shellcheck disable=SC2016  # sed's own $ and the backquotes of the block's fence
 layers=$(sed -n '/^```layers$/,/^```$/{/^```/d;s/^\([^[:space:]]*\).*/\1/p;}' ARCHITECTURE.md | tr '\n' ' ' | sed 's/ $//')
 [ -n "$layers" ] || { echo "include_layers: no \`\`\`layers block in $root/ARCHITECTURE.md" >&2; exit 1; }
 

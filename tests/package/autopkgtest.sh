@@ -10,6 +10,7 @@
 # leaves a mark, and the next run removes what that run installed.
 set -euo pipefail
 src=$1 work=$2 version=$3
+# shellcheck source=scripts/setup.sh
 . "$src/scripts/setup.sh"
 fail() { echo "autopkgtest: $*" >&2; exit 1; }
 

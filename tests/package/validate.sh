@@ -24,7 +24,7 @@ flat() { convert "$1" -background '#ff00ff' -alpha remove -alpha off -depth 8 rg
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rsvg-convert --width 32 --height 32 --output "$work/icon32.png" "$svg" || fail "rsvg-convert cannot draw ${svg##*/}"
-flat "$work/icon32.png" >"$work/svg.rgb" && flat "$xpm" >"$work/xpm.rgb" ||
+{ flat "$work/icon32.png" >"$work/svg.rgb" && flat "$xpm" >"$work/xpm.rgb"; } ||
   fail "convert cannot read the icons"
 [ "$(stat -c %s "$work/xpm.rgb")" -eq $((32 * 32 * 3)) ] || fail "${xpm##*/} is not 32 x 32"
 cmp -s "$work/svg.rgb" "$work/xpm.rgb" || fail "${svg##*/} drawn at 32 px differs from ${xpm##*/}"

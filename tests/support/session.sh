@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the test scripts that start the real program beside servers of
 # their own (X, a window manager, a compositor, a session bus). Source it after
 # setting `test_name`; it makes the scratch folder $work, and the processes
@@ -17,6 +18,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# shellcheck disable=SC2154  # test_name is the sourcing script's
 fail() { echo "$test_name: $*" >&2; exit 1; }
 
 # Polls `command...` every 0.1 s for at most $1 seconds.
@@ -38,7 +40,8 @@ start_x_server() {
   xvfb_pid=$!
   pids+=("$xvfb_pid")
   wait_for 10 grep -q . "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  DISPLAY=":$(head -n1 "$work/display")"
+  export DISPLAY
   unset WAYLAND_DISPLAY
 }
 
@@ -55,7 +58,7 @@ start_x_session() {
 # DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR name them, bus_pid is the
 # daemon's id.
 start_session_bus() {
-  mkdir -p -m 700 "$work/runtime"
+  [ -d "$work/runtime" ] || mkdir -m 700 "$work/runtime"
   export XDG_RUNTIME_DIR=$work/runtime
   dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/runtime/bus" \
     --print-address=4 4>"$work/bus.address" >/dev/null 2>"$work/bus.log" &
@@ -89,6 +92,7 @@ start_accessibility_bus() {
 # end_within SECONDS PID: waits at most SECONDS for PID, a child of the
 # script, to end, and sets `code` to its exit status (128 + N when signal N
 # killed it). One that is still running then is killed, and it returns 1.
+# shellcheck disable=SC2034  # code is the caller's
 end_within() {
   local pid=$2
   # bash tells of a child that a signal killed on standard error: not here.

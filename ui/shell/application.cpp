@@ -92,9 +92,6 @@ TApplication::TApplication(int& argc, char** argv)
     termination_signals_ = new TerminationSignals(this);
     connect(termination_signals_, &TerminationSignals::Received, this,
             &TApplication::RequestTermination);
-    // The session's end: Qt turns the session manager's "die" into a quit
-    // event, which notify() turns into RequestTermination. There is nothing
-    // to save, so a save request is simply granted.
 
     // From here on an exit(), ours or the toolkit's (it calls exit(1) when
     // the display's connection breaks), is known as such: the objects the
@@ -181,6 +178,9 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
         // The regional settings changed: the decimal separator is read afresh
         // before anyone else sees the notice.
         if (event->type() == QEvent::LocaleChange) calc::RefreshDecimalSeparator();
+        // The session's end: Qt turns the session manager's "die" into a
+        // quit event, which ends the loop as a termination request does.
+        // There is nothing to save, so a save request is simply granted.
         if (event->type() == QEvent::Quit) {
             RequestTermination();
             return true;

@@ -8,6 +8,7 @@ set -uo pipefail
 program=$1
 probe=$2
 test_name='first frame'
+# shellcheck source=tests/support/session.sh
 . "$(dirname "$0")/../../support/session.sh"
 
 start_x_session

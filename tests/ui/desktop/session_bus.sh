@@ -12,6 +12,7 @@ program=$1
 probe=$2
 listener=$3
 test_name='session bus'
+# shellcheck source=tests/support/session.sh
 . "$(dirname "$0")/../../support/session.sh"
 
 # on_bus PID: one of the bus's connections is PID's.

@@ -8,6 +8,7 @@
 set -uo pipefail
 program=$1 xcb_plugin=$2
 test_name='wayland session'
+# shellcheck source=tests/support/session.sh
 . "$(dirname "$0")/../../support/session.sh"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
@@ -58,7 +59,7 @@ printf '[Paths]\nPlugins=%s\n' "$work/plain/plugins" >"$work/plain/bin/qt.conf"
 WAYLAND_DISPLAY=wl-native timeout 20 "$work/plain/bin/simplecalc" 2>"$work/plain.err"
 code=$?
 [ "$code" -eq 1 ] || fail "without the Wayland plugin: exit code $code, not 1: $(cat "$work/plain.err")"
-[ "$(wc -l <"$work/plain.err")" -eq 1 ] && grep -q 'install the package qt6-wayland' "$work/plain.err" ||
+{ [ "$(wc -l <"$work/plain.err")" -eq 1 ] && grep -q 'install the package qt6-wayland' "$work/plain.err"; } ||
   fail "without the Wayland plugin, not one line naming qt6-wayland: $(cat "$work/plain.err")"
 
 # Wayland with XWayland: X.

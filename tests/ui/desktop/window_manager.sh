@@ -10,6 +10,7 @@ set -uo pipefail
 program=$1
 fake_wm=$2
 test_name='window manager'
+# shellcheck source=tests/support/session.sh
 . "$(dirname "$0")/../../support/session.sh"
 
 start_x_server
@@ -46,7 +47,8 @@ expect_window() {
 # Extents no real frame has: the frame is ignored.
 for extents in "120 120 120 120" "2147483648 2147483648 2147483648 2147483648" \
                "4294967295 4294967295 4294967295 4294967295" "0 0 200 0"; do
-  start_wm extents extents $extents
+  read -ra numbers <<<"$extents"
+  start_wm extents extents "${numbers[@]}"
   expect_window "extents $extents" 192 124 231 290
   stop "$wm_pid"
 done

@@ -10,6 +10,7 @@
 set -uo pipefail
 program=$1
 test_name='blocked termination'
+# shellcheck source=tests/support/session.sh
 . "$(dirname "$0")/../../support/session.sh"
 
 # catches_sigterm PID: the program's handlers are in place (in the program,

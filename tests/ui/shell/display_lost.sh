@@ -7,6 +7,7 @@
 set -uo pipefail
 program=$1
 test_name='display lost'
+# shellcheck source=tests/support/session.sh
 . "$(dirname "$0")/../../support/session.sh"
 
 start_session_bus
