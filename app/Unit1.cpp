@@ -18,8 +18,8 @@ using ui::TColor;
 using ui::TControlClass;
 using ui::TFontStyle;
 
-using TField = std::variant<ui::TLabel* TForm1::*, ui::TGroupBox* TForm1::*, ui::TEdit* TForm1::*,
-                            ui::TButton* TForm1::*>;
+using TField = std::variant<ui::TLabel * TForm1::*, ui::TGroupBox * TForm1::*, ui::TEdit * TForm1::*,
+                            ui::TButton * TForm1::*>;
 using THandler = void (TForm1::*)(QObject*);
 
 struct TControlRow {
@@ -28,6 +28,7 @@ struct TControlRow {
     THandler on_click;
 };
 
+// clang-format off
 constexpr ui::TFormData kForm{
     .caption = "Калькулятор(Простой)",
     .left = 192, .top = 124, .width = 231, .height = 290,
@@ -36,6 +37,7 @@ constexpr ui::TFormData kForm{
     .pixels_per_inch = 96,
     .text_height = 13,
 };
+// clang-format on
 
 constexpr ui::TFontData kLabelFont{-11, TFontStyle::fsBold, TColor::clWindowText};
 constexpr ui::TFontData kEditFont{-19, TFontStyle::fsNone, TColor::clWindowText};
@@ -47,6 +49,7 @@ constexpr int kNone = ui::kNoTabOrder;
 
 // The controls in stacking order, as the window is built from them.
 // name, class, left, top, width, height, caption, font, tab order, accessible name | field, event
+// clang-format off
 constexpr TControlRow kControls[] = {
     {{"Label1", TControlClass::TLabel, 8, 16, 142, 13, "Введите первое число :", kOwnFont, kLabelFont, kNone, ""},
      &TForm1::Label1, nullptr},
@@ -72,6 +75,7 @@ constexpr TControlRow kControls[] = {
     {{"Edit3", TControlClass::TEdit, 32, 208, 153, 32, "", kOwnFont, kEditFont, 7, "Результат"},
      &TForm1::Edit3, nullptr},
 };
+// clang-format on
 
 // Each row's class is the class of its field; only buttons have a handler.
 constexpr bool ClassesMatchFields() {

@@ -21,13 +21,14 @@ struct Pair {
 // Operands as the window passes them: short and long fractions, integers,
 // signs and a few magnitudes, paired with their neighbours.
 std::vector<Pair> TypicalPairs() {
-    constexpr const char* kTexts[] = {"2",      "0.1",     "123.456", "-1.5e-3", "3.14159", "1e5",
-                                      "-42",    "99.99",   "2.5E10",  "0.000123", "7",      "-0.3",
-                                      "65536",  "1.6e-19", "6.02214076e23", "12345678.9"};
+    constexpr const char* kTexts[] = {"2",     "0.1",     "123.456",       "-1.5e-3",   "3.14159", "1e5",
+                                      "-42",   "99.99",   "2.5E10",        "0.000123",  "7",       "-0.3",
+                                      "65536", "1.6e-19", "6.02214076e23", "12345678.9"};
     std::vector<Extended> values;
     for (const char* text : kTexts) values.push_back(calc::ParseOperand(text));
     std::vector<Pair> pairs;
-    for (std::size_t i = 0; i < values.size(); ++i) pairs.push_back({values[i], values[(i + 1) % values.size()]});
+    for (std::size_t i = 0; i < values.size(); ++i)
+        pairs.push_back({values[i], values[(i + 1) % values.size()]});
     return pairs;
 }
 
@@ -58,7 +59,8 @@ void BenchX87(benchmark::State& state) {
         long double a, b;
     };
     std::vector<LongPair> pairs;
-    for (const Pair& pair : TypicalPairs()) pairs.push_back({calc::ToLongDouble(pair.a), calc::ToLongDouble(pair.b)});
+    for (const Pair& pair : TypicalPairs())
+        pairs.push_back({calc::ToLongDouble(pair.a), calc::ToLongDouble(pair.b)});
     for (auto _ : state) {
         for (const LongPair& pair : pairs) {
             long double result = Apply<op>(pair.a, pair.b);

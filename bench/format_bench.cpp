@@ -44,7 +44,8 @@ std::vector<calc::Extended> TypicalResults() {
 // The same finite values as long double, exactly (its significand has 64
 // bits or more on every host).
 long double AsLongDouble(calc::Extended x) {
-    const long double magnitude = std::ldexp(static_cast<long double>(x.significand), x.ExponentField() - 16383 - 63);
+    const long double magnitude =
+        std::ldexp(static_cast<long double>(x.significand), x.ExponentField() - 16383 - 63);
     return x.Negative() ? -magnitude : magnitude;
 }
 

@@ -23,6 +23,7 @@ struct Mix {
 };
 
 const std::vector<Mix>& Mixes() {
+    // clang-format off
     static const std::vector<Mix> mixes = {
         {"typical",
          {{"2", '.'}, {"0.1", '.'}, {"123.456", '.'}, {"-1.5e-3", '.'}, {"  7  ", '.'},
@@ -36,6 +37,7 @@ const std::vector<Mix>& Mixes() {
          {{"1E500", '.'}, {"1E-500", '.'}, {"8E-46", '.'}, {"6.02214076e23", '.'},
           {"1.6e-19", '.'}, {"1E4932", '.'}, {"2.5e-300", '.'}}},
     };
+    // clang-format on
     return mixes;
 }
 

@@ -143,7 +143,8 @@ Extended AddFinite(Finite a, Finite b, StatusFlags& flags) {
     if (a.significand == 0) return RoundToExtended(b.negative, {0, b.significand}, b.exponent, flags);
     if (b.significand == 0) return RoundToExtended(a.negative, {0, a.significand}, a.exponent, flags);
     // a is the larger in magnitude.
-    if (b.exponent > a.exponent || (b.exponent == a.exponent && b.significand > a.significand)) std::swap(a, b);
+    if (b.exponent > a.exponent || (b.exponent == a.exponent && b.significand > a.significand))
+        std::swap(a, b);
     // One bit of headroom for the carry, 63 guard bits below the significand.
     const Uint128 wide_a = wide::ShiftLeft({0, a.significand}, 63);
     const Uint128 wide_b = ShiftRightSticky(wide::ShiftLeft({0, b.significand}, 63), a.exponent - b.exponent);
@@ -171,7 +172,8 @@ Extended DivideFinite(Finite a, Finite b, StatusFlags& flags) {
     // (a * 2^64) / b, 2^63 <= quotient < 2^65: its bit 64 is whether a >= b
     // (both are normalised, so a < 2b), the rest one 128 / 64 division.
     const bool top = a.significand >= b.significand;
-    const wide::Division d = wide::Divide({top ? a.significand - b.significand : a.significand, 0}, b.significand);
+    const wide::Division d =
+        wide::Divide({top ? a.significand - b.significand : a.significand, 0}, b.significand);
     const std::uint64_t other = b.significand - d.remainder;
     const unsigned rest = d.remainder == 0 ? 0 : d.remainder < other ? 1 : d.remainder == other ? 2 : 3;
     Uint128 shifted = wide::ShiftLeft({top, d.quotient}, 2);
@@ -232,9 +234,7 @@ Extended Calculate(Operation op, Extended a, Extended b, StatusFlags& flags) {
     Finite fb = FiniteOf(b);
     switch (op) {
         case Operation::Add: return AddFinite(fa, fb, flags);
-        case Operation::Subtract:
-            fb.negative = !fb.negative;
-            return AddFinite(fa, fb, flags);
+        case Operation::Subtract: fb.negative = !fb.negative; return AddFinite(fa, fb, flags);
         case Operation::Multiply: return MultiplyFinite(fa, fb, flags);
         case Operation::Divide: return DivideFinite(fa, fb, flags);
     }

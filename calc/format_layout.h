@@ -28,7 +28,8 @@ using Chars = wide::Uint128;  // 16 characters, the first in the low word
 // 0..99 as two characters, the tens first.
 inline constexpr auto kDigitPairs = [] {
     std::array<std::uint16_t, 100> pairs{};
-    for (unsigned i = 0; i < 100; ++i) pairs[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
+    for (unsigned i = 0; i < 100; ++i)
+        pairs[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
     return pairs;
 }();
 

@@ -56,10 +56,8 @@ std::string FormatResult(Extended value, char separator) {
     } else if (field == 0 || (!(significand & kIntegerBit) && !Normalise(field, significand))) {
         length = Copy(buffer, "0");  // zeros, subnormals and pseudo-denormals
     } else {
-        const auto approximation =
-            format::ApproximateEighteenDigits({significand, field - kExponentOffset});
-        length = format::LayOut(buffer, negative, format::CutToFifteen(approximation),
-                                       separator);
+        const auto approximation = format::ApproximateEighteenDigits({significand, field - kExponentOffset});
+        length = format::LayOut(buffer, negative, format::CutToFifteen(approximation), separator);
     }
     return std::string(buffer, length);
 }

@@ -31,7 +31,8 @@ constexpr std::uint64_t kExactBelow = UINT64_MAX / 10;
 // The digit value m scaled by 10^n with the text's sign, once the table steps
 // leave the normal range: the full steps, and the text rejected when they
 // overflow. Precondition: kScaleUnderflow < n.
-[[gnu::noinline]] Extended ScaleBeyondNormal(Magnitude m, std::int64_t n, bool negative, std::string_view text) {
+[[gnu::noinline]] Extended ScaleBeyondNormal(Magnitude m, std::int64_t n, bool negative,
+                                             std::string_view text) {
     StatusFlags flags = 0;
     Extended x = ScaleByPowerOfTen(unbounded::Pack(m, false), static_cast<int>(n), flags);
     if (flags & kOverflowFlag) Reject(text);
@@ -40,9 +41,11 @@ constexpr std::uint64_t kExactBelow = UINT64_MAX / 10;
 }
 
 // A non-zero digit value M scaled by 10^n through two or three table steps.
-[[gnu::noinline]] Extended ScaleDigitValue(Magnitude m, std::int64_t n, bool negative, std::string_view text) {
+[[gnu::noinline]] Extended ScaleDigitValue(Magnitude m, std::int64_t n, bool negative,
+                                           std::string_view text) {
     if (n <= kScaleUnderflow) return SignedZero(negative);
-    if (const auto x = power_of_ten::ScaleWhileNormal(m, static_cast<int>(n))) return unbounded::Pack(*x, negative);
+    if (const auto x = power_of_ten::ScaleWhileNormal(m, static_cast<int>(n)))
+        return unbounded::Pack(*x, negative);
     return ScaleBeyondNormal(m, n, negative, text);
 }
 

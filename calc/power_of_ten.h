@@ -16,10 +16,10 @@ namespace calc::power_of_ten {
 
 using unbounded::Magnitude;
 
-inline constexpr int kSmallPowerCount = 32;   // 1e0 .. 1e31, index m % 32
-inline constexpr int kMiddlePowerCount = 16;  // [i] = 1e(32 i), index (m / 32) % 16; [0] unused
-inline constexpr int kLargePowerCount = 10;   // [i] = 1e(512 i), index m / 512; [0] unused
-inline constexpr int kScaleUnderflow = -5120; // this scale or below gives +0
+inline constexpr int kSmallPowerCount = 32;    // 1e0 .. 1e31, index m % 32
+inline constexpr int kMiddlePowerCount = 16;   // [i] = 1e(32 i), index (m / 32) % 16; [0] unused
+inline constexpr int kLargePowerCount = 10;    // [i] = 1e(512 i), index m / 512; [0] unused
+inline constexpr int kScaleUnderflow = -5120;  // this scale or below gives +0
 
 // Each entry with the reciprocal of its significand, for dividing by it.
 template <std::size_t N>
@@ -34,6 +34,7 @@ struct Table {
     }
 };
 
+// clang-format off
 inline constexpr Table<kSmallPowerCount> kSmall{{
     {0x8000000000000000, -63},  // 1e0
     {0xA000000000000000, -60},  // 1e1
@@ -68,7 +69,9 @@ inline constexpr Table<kSmallPowerCount> kSmall{{
     {0xC9F2C9CD04674EDF, 36},  // 1e30
     {0xFC6F7C4045812296, 39},  // 1e31
 }};
+// clang-format on
 
+// clang-format off
 inline constexpr Table<kMiddlePowerCount> kMiddle{{
     {0, 0},  // index 0: no factor
     {0x9DC5ADA82B70B59E, 43},  // 1e32
@@ -87,7 +90,9 @@ inline constexpr Table<kMiddlePowerCount> kMiddle{{
     {0x957A4AE1EBF7F3D4, 1425},  // 1e448
     {0xB83ED8DC0795A262, 1531},  // 1e480
 }};
+// clang-format on
 
+// clang-format off
 inline constexpr Table<kLargePowerCount> kLarge{{
     {0, 0},  // index 0: no factor
     {0xE319A0AEA60E91C7, 1637},  // 1e512
@@ -100,14 +105,17 @@ inline constexpr Table<kLargePowerCount> kLarge{{
     {0xC46052028A20979B, 13543},  // 1e4096
     {0xAE3511626ED559F0, 15244},  // 1e4608
 }};
+// clang-format on
 
 namespace detail {
 
 // x times or divided by entry `index`, rounded once.
 template <bool kMultiply, std::size_t N>
 [[gnu::always_inline]] constexpr Magnitude Step(Magnitude x, const Table<N>& table, unsigned index) {
-    if constexpr (kMultiply) return unbounded::Multiply(x, table.entry[index]);
-    else return unbounded::DivideWithReciprocal(x, table.entry[index], table.reciprocal[index]);
+    if constexpr (kMultiply)
+        return unbounded::Multiply(x, table.entry[index]);
+    else
+        return unbounded::DivideWithReciprocal(x, table.entry[index], table.reciprocal[index]);
 }
 
 // The table steps for the magnitude m, multiplying or dividing; empty as

@@ -39,9 +39,7 @@ constexpr Magnitude FromInteger(std::uint64_t value) {
 }
 
 // The magnitude of a normal extended value.
-constexpr Magnitude MagnitudeOf(Extended x) {
-    return {x.significand, x.ExponentField() - kExponentOffset};
-}
+constexpr Magnitude MagnitudeOf(Extended x) { return {x.significand, x.ExponentField() - kExponentOffset}; }
 
 // The extended value of a magnitude. Precondition: IsNormal(x).
 constexpr Extended Pack(Magnitude x, bool negative) {
@@ -80,7 +78,9 @@ constexpr Magnitude Multiply(Magnitude a, Magnitude b) {
 // The reciprocal of a normalised divisor d for DivideWithReciprocal:
 // floor((2^128 - 1) / d) - 2^64, which is (2^128 - 1 - 2^64 d) / d, whose
 // dividend is ~d:~0.
-constexpr std::uint64_t Reciprocal(std::uint64_t d) { return wide::Divide({~d, ~std::uint64_t{0}}, d).quotient; }
+constexpr std::uint64_t Reciprocal(std::uint64_t d) {
+    return wide::Divide({~d, ~std::uint64_t{0}}, d).quotient;
+}
 
 namespace detail {
 
@@ -135,17 +135,19 @@ constexpr Magnitude DivideRounded(Magnitude a, Magnitude b, DivideSignificands d
 
 // a / b, rounded once to 64 bits, to nearest, ties to even.
 constexpr Magnitude Divide(Magnitude a, Magnitude b) {
-    return detail::DivideRounded(a, b, [b](std::uint64_t high, std::uint64_t low, std::uint64_t& q,
-                                           std::uint64_t& r) { detail::Divide128By64(high, low, b.significand, q, r); });
+    return detail::DivideRounded(
+        a, b, [b](std::uint64_t high, std::uint64_t low, std::uint64_t& q, std::uint64_t& r) {
+            detail::Divide128By64(high, low, b.significand, q, r);
+        });
 }
 
 // The same as Divide(a, b), faster for a divisor used many times:
 // `reciprocal` is Reciprocal(b.significand).
 constexpr Magnitude DivideWithReciprocal(Magnitude a, Magnitude b, std::uint64_t reciprocal) {
-    return detail::DivideRounded(a, b, [b, reciprocal](std::uint64_t high, std::uint64_t low,
-                                                       std::uint64_t& q, std::uint64_t& r) {
-        detail::DivideWithReciprocal128By64(high, low, b.significand, reciprocal, q, r);
-    });
+    return detail::DivideRounded(
+        a, b, [b, reciprocal](std::uint64_t high, std::uint64_t low, std::uint64_t& q, std::uint64_t& r) {
+            detail::DivideWithReciprocal128By64(high, low, b.significand, reciprocal, q, r);
+        });
 }
 
 namespace detail {
@@ -175,8 +177,8 @@ constexpr Magnitude AddSmallInteger(Magnitude x, unsigned value) {
 // x rounded to the nearest integer, ties to even. Precondition: x < 2^64.
 constexpr std::uint64_t RoundToInteger(Magnitude x) {
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;  // of a left-aligned fraction
-    if (x.exponent >= 0) return x.significand;  // already an integer (exponent 0)
-    if (x.exponent < -63) {                      // below 1: 0 or, from one half up, 1
+    if (x.exponent >= 0) return x.significand;               // already an integer (exponent 0)
+    if (x.exponent < -63) {                                  // below 1: 0 or, from one half up, 1
         return x.exponent == -64 && RoundsUpToNearestEven(0, x.significand, kHalf);
     }
     const int drop = -x.exponent;  // 1..63 fraction bits

@@ -112,7 +112,9 @@ namespace native {
 using Word = unsigned __int128;
 
 constexpr Word ToWord(Uint128 a) { return (static_cast<Word>(a.high) << 64) | a.low; }
-constexpr Uint128 FromWord(Word w) { return {static_cast<std::uint64_t>(w >> 64), static_cast<std::uint64_t>(w)}; }
+constexpr Uint128 FromWord(Word w) {
+    return {static_cast<std::uint64_t>(w >> 64), static_cast<std::uint64_t>(w)};
+}
 
 constexpr Uint128 Multiply(std::uint64_t a, std::uint64_t b) { return FromWord(static_cast<Word>(a) * b); }
 

@@ -23,8 +23,8 @@ calc::Extended ValueAt(const std::uint8_t* data) {
 void Expect(const x87::Outcome& want, calc::Extended got, calc::StatusFlags flags, const char* what) {
     if (got == want.value && flags == want.flags) return;
     std::fprintf(stderr, "%s: core %04X:%016llX flags %02X, x87 %04X:%016llX flags %02X\n", what,
-                 static_cast<unsigned>(got.sign_exponent), static_cast<unsigned long long>(got.significand), flags,
-                 static_cast<unsigned>(want.value.sign_exponent),
+                 static_cast<unsigned>(got.sign_exponent), static_cast<unsigned long long>(got.significand),
+                 flags, static_cast<unsigned>(want.value.sign_exponent),
                  static_cast<unsigned long long>(want.value.significand), want.flags);
     std::abort();
 }

@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     Place<QLineEdit>(&window, 8, 8, 201, 32, Font(19, false));
     const char* operations[] = {"+", "-", "*", "/"};
     for (int i = 0; i < 4; ++i)
-        Place<QPushButton>(&window, 16 + 48 * i, 112, 41, 33, Font(19, true))->setText(QString::fromLatin1(operations[i]));
+        Place<QPushButton>(&window, 16 + 48 * i, 112, 41, 33, Font(19, true))
+            ->setText(QString::fromLatin1(operations[i]));
     Place<QLineEdit>(&window, 8, 48, 201, 32, Font(19, false));
     Place<QLineEdit>(&window, 32, 208, 153, 32, Font(19, false));
     window.move(192, 124);

@@ -65,12 +65,10 @@ using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 uint32_t WindowManagerBase(xcb_connection_t* x, xcb_window_t root, uint32_t id_mask) {
     const char name[] = "_NET_SUPPORTING_WM_CHECK";
     ReplyPtr<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(x, xcb_intern_atom(x, 1, sizeof name - 1, name), nullptr),
-        &std::free);
+        xcb_intern_atom_reply(x, xcb_intern_atom(x, 1, sizeof name - 1, name), nullptr), &std::free);
     if (!atom || atom->atom == XCB_ATOM_NONE) return 0;
     ReplyPtr<xcb_get_property_reply_t> property(
-        xcb_get_property_reply(
-            x, xcb_get_property(x, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
+        xcb_get_property_reply(x, xcb_get_property(x, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
         &std::free);
     if (!property || xcb_get_property_value_length(property.get()) < 4) return 0;
     const auto check = *static_cast<const xcb_window_t*>(xcb_get_property_value(property.get()));
@@ -78,15 +76,13 @@ uint32_t WindowManagerBase(xcb_connection_t* x, xcb_window_t root, uint32_t id_m
 }
 
 // Saves the contents of the largest viewable window among `windows`.
-bool SaveLargestWindow(xcb_connection_t* x, const std::vector<xcb_window_t>& windows,
-                       const char* path) {
+bool SaveLargestWindow(xcb_connection_t* x, const std::vector<xcb_window_t>& windows, const char* path) {
     xcb_window_t best = XCB_NONE;
     uint32_t best_area = 0;
     uint16_t width = 0, height = 0;
     for (xcb_window_t window : windows) {
         ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
-            xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr),
-            &std::free);
+            xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr), &std::free);
         if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
         ReplyPtr<xcb_get_geometry_reply_t> geometry(
             xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr), &std::free);
@@ -99,9 +95,7 @@ bool SaveLargestWindow(xcb_connection_t* x, const std::vector<xcb_window_t>& win
     }
     if (best == XCB_NONE) return false;
     ReplyPtr<xcb_get_image_reply_t> image(
-        xcb_get_image_reply(x,
-                            xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, best, 0, 0, width, height,
-                                          ~0u),
+        xcb_get_image_reply(x, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, best, 0, 0, width, height, ~0u),
                             nullptr),
         &std::free);
     // 24-bit depth comes as 32-bit pixels 0x00RRGGBB in the server's byte
@@ -137,12 +131,17 @@ int main(int argc, char** argv) {
     const char* screenshot = nullptr;
     int arg = 1;
     for (; arg < argc && std::strcmp(argv[arg], "--") != 0; ++arg) {
-        if (arg + 1 < argc && std::strcmp(argv[arg], "--quiet-ms") == 0) quiet_ms = std::atof(argv[++arg]);
-        else if (arg + 1 < argc && std::strcmp(argv[arg], "--timeout-ms") == 0) timeout_ms = std::atof(argv[++arg]);
-        else if (arg + 1 < argc && std::strcmp(argv[arg], "--screenshot") == 0) screenshot = argv[++arg];
+        if (arg + 1 < argc && std::strcmp(argv[arg], "--quiet-ms") == 0)
+            quiet_ms = std::atof(argv[++arg]);
+        else if (arg + 1 < argc && std::strcmp(argv[arg], "--timeout-ms") == 0)
+            timeout_ms = std::atof(argv[++arg]);
+        else if (arg + 1 < argc && std::strcmp(argv[arg], "--screenshot") == 0)
+            screenshot = argv[++arg];
     }
     if (arg + 1 >= argc) {
-        std::fprintf(stderr, "usage: %s [--quiet-ms N] [--timeout-ms N] [--screenshot FILE] -- program [args...]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s [--quiet-ms N] [--timeout-ms N] [--screenshot FILE] -- program [args...]\n",
+                     argv[0]);
         return 2;
     }
     char** command = argv + arg + 1;
@@ -230,8 +229,7 @@ int main(int argc, char** argv) {
                     // Answered after the requests above: a window not yet
                     // viewable cannot have been drawn unseen.
                     ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
-                        xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window),
-                                                        nullptr),
+                        xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr),
                         &std::free);
                     if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
                         late = true;
@@ -290,15 +288,16 @@ int main(int argc, char** argv) {
     // The program's window: the largest one it mapped.
     const Watched* main_window = nullptr;
     for (const Watched& w : watched)
-        if (w.mapped && (!main_window || uint32_t{w.mapped_width} * w.mapped_height >
-                                             uint32_t{main_window->mapped_width} * main_window->mapped_height))
+        if (w.mapped &&
+            (!main_window || uint32_t{w.mapped_width} * w.mapped_height >
+                                 uint32_t{main_window->mapped_width} * main_window->mapped_height))
             main_window = &w;
     const Watched none{XCB_NONE};
     if (!main_window) main_window = &none;
-    std::printf("painted_ms=%.1f first_damage_ms=%.1f rss_kib=%ld mapped=%ux%u resizes=%d exposes=%d "
-                "damages=%d late=%d\n",
-                last_damage, first_damage, rss_kib, main_window->mapped_width,
-                main_window->mapped_height, main_window->resizes, main_window->exposes,
-                main_window->damages, late ? 1 : 0);
+    std::printf(
+        "painted_ms=%.1f first_damage_ms=%.1f rss_kib=%ld mapped=%ux%u resizes=%d exposes=%d "
+        "damages=%d late=%d\n",
+        last_damage, first_damage, rss_kib, main_window->mapped_width, main_window->mapped_height,
+        main_window->resizes, main_window->exposes, main_window->damages, late ? 1 : 0);
     return 0;
 }

@@ -67,9 +67,11 @@ TEST_F(WindowTest, ALongResultShowsFromItsFirstCharacter) {
         ui::TButton* short_button;
         const char *short_first, *short_second, *prefix;
     } cases[] = {
+        // clang-format off
         {Form().Button4, "1", "3", "0.333333333333333", Form().Button4, "3", "10", "0.3"},
         {Form().Button3, "2", "-0.000123456789012345678", "-0.000246913578024691", Form().Button1, "-0.1", "0", "-0."},
         {Form().Button3, "18446744073709551616", "1", "1.84467440737096E19", Form().Button3, "1.8", "1", "1.8"},
+        // clang-format on
     };
     auto run = [&](ui::TButton* button, const char* first, const char* second) {
         TypeInto(Form().Edit1, first);

@@ -32,12 +32,14 @@ TEST_F(WindowTest, EveryControlAtItsPlaceInTheReplacementFace) {
         int pixel_size;
         bool bold;
     } cases[] = {
+        // clang-format off
         {Form().Label1, {8, 16, 137, 13}, 11, true},     {Form().Label2, {8, 56, 136, 13}, 11, true},
         {Form().Label3, {32, 168, 169, 38}, 32, true},   {Form().GroupBox1, {8, 88, 201, 73}, 11, false},
         {Form().Edit1, {8, 8, 201, 30}, 19, false},      {Form().Button1, {16, 112, 41, 33}, 19, true},
         {Form().Edit2, {8, 48, 201, 30}, 19, false},     {Form().Button2, {64, 112, 41, 33}, 19, true},
         {Form().Button3, {112, 112, 41, 33}, 19, true}, {Form().Button4, {160, 112, 41, 33}, 19, true},
         {Form().Edit3, {32, 208, 153, 30}, 19, false},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control->objectName().toStdString());
@@ -58,8 +60,8 @@ TEST_F(WindowTest, WindowedControlsStackInStoredOrderAboveTheLabels) {
     QStringList stacking;
     for (QObject* child : Form().ClientSurface()->children())
         if (child->isWidgetType()) stacking << child->objectName();
-    EXPECT_EQ(stacking, QStringList({"GroupBox1", "Edit1", "Button1", "Edit2", "Button2", "Button3", "Button4",
-                                     "Edit3"}));
+    EXPECT_EQ(stacking, QStringList({"GroupBox1", "Edit1", "Button1", "Edit2", "Button2", "Button3",
+                                     "Button4", "Edit3"}));
     // The buttons lie over the group frame, the surface is what is left.
     QWidget* surface = Form().ClientSurface();
     EXPECT_EQ(surface->childAt(Form().Button2->geometry().center()), Form().Button2);
@@ -118,7 +120,8 @@ TEST_F(WindowTest, ClicksOnTheFrameTheLargeCaptionAndEmptyAreaTakeNoFocus) {
     QTest::mouseClick(Form().GroupBox1, Qt::LeftButton, {}, QPoint(100, 65));
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(40, 180));  // Label3
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(3, 100));   // beside the frame
-    QTest::mouseClick(Form().ClientArea()->viewport(), Qt::LeftButton, {}, QPoint(220, 260));  // past the extent
+    QTest::mouseClick(Form().ClientArea()->viewport(), Qt::LeftButton, {},
+                      QPoint(220, 260));  // past the extent
     EXPECT_EQ(QApplication::focusWidget(), Form().Edit1);
 }
 

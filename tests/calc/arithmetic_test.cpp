@@ -16,8 +16,8 @@ TEST(Calculate, TheX87Behaviours) {
     for (const test_support::BehaviourRow& row : test_support::kX87Behaviours) {
         calc::StatusFlags flags = 0;
         const Extended result = calc::Calculate(row.op, row.a, row.b, flags);
-        SCOPED_TRACE(::testing::PrintToString(row.a) + " op " + std::to_string(static_cast<int>(row.op)) + " " +
-                     ::testing::PrintToString(row.b));
+        SCOPED_TRACE(::testing::PrintToString(row.a) + " op " + std::to_string(static_cast<int>(row.op)) +
+                     " " + ::testing::PrintToString(row.b));
         EXPECT_EQ(result, row.result) << row.behaviour;
         EXPECT_EQ(flags, row.flags) << row.behaviour;
     }
@@ -39,6 +39,7 @@ struct ScaleRow {
 };
 
 // Each table step rounds, and the steps may leave the normal range either way.
+// clang-format off
 constexpr ScaleRow kScaleRows[] = {
     {{0x3FFF, 0x8000000000000000}, 28, {0x405C, 0x813F3978F8940984}, 0},
     {{0x3FFF, 0x8000000000000000}, 5000, {0x7FFF, 0x8000000000000000}, calc::kOverflowFlag | calc::kPrecisionFlag},
@@ -51,6 +52,7 @@ constexpr ScaleRow kScaleRows[] = {
     // -5120 and below give +0 whatever the value.
     {{0xBFFF, 0x8000000000000000}, -5120, {0x0000, 0}, 0},
 };
+// clang-format on
 
 TEST(ScaleByPowerOfTen, AtTheEndsOfTheRange) {
     for (const ScaleRow& row : kScaleRows) {

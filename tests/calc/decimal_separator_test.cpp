@@ -38,8 +38,10 @@ protected:
     }
     void TearDown() override {
         for (int i = 0; i < 4; ++i) {
-            if (saved_env_[i]) Set(kVariables[i], saved_env_[i]->c_str());
-            else Unset(kVariables[i]);
+            if (saved_env_[i])
+                Set(kVariables[i], saved_env_[i]->c_str());
+            else
+                Unset(kVariables[i]);
         }
         std::setlocale(LC_ALL, saved_c_locale_.c_str());
     }
@@ -123,6 +125,7 @@ TEST_F(DecimalSeparatorTest, RefreshSeesAChangedEnvironment) {
         const char* value;
         char want;
     } steps[] = {
+        // clang-format off
         {"LANG", "ru_RU.UTF-8", ','},
         {"LANG", "en_US.UTF-8", '.'},
         {"LC_NUMERIC", "de_DE.UTF-8", ','},
@@ -130,6 +133,7 @@ TEST_F(DecimalSeparatorTest, RefreshSeesAChangedEnvironment) {
         {"LC_ALL", "ru_RU.CP1251", ','},
         {"LC_ALL", "ps_AF.UTF-8", '.'},
         {"LC_ALL", "", ','},  // back to LC_NUMERIC
+        // clang-format on
     };
     for (const auto& step : steps) {
         Set(step.variable, step.value);

@@ -35,8 +35,7 @@ TEST(Exceptions, ClassNamesMessagesAndHierarchy) {
             ASSERT_NE(base, nullptr) << c.class_name;
             EXPECT_STREQ(base->ClassName(), c.class_name);
             EXPECT_EQ(base->Message(), text) << c.class_name;
-            EXPECT_EQ(dynamic_cast<const calc::EMathError*>(&e) != nullptr, c.is_math_error)
-                << c.class_name;
+            EXPECT_EQ(dynamic_cast<const calc::EMathError*>(&e) != nullptr, c.is_math_error) << c.class_name;
         }
     }
 }

@@ -19,7 +19,8 @@ Magnitude OfField(int exponent_field, std::uint64_t significand) {
 
 TEST(EighteenDigits, StaysWithinEighteenDigits) {
     for (int field = 1; field <= 32766; ++field)
-        for (const std::uint64_t significand : {0x8000000000000000ULL, 0xFFFFFFFFFFFFFFFFULL, 0xC90FDAA22168C235ULL}) {
+        for (const std::uint64_t significand :
+             {0x8000000000000000ULL, 0xFFFFFFFFFFFFFFFFULL, 0xC90FDAA22168C235ULL}) {
             const EighteenDigits x = calc::format::ApproximateEighteenDigits(OfField(field, significand));
             ASSERT_GE(x.digits, calc::format::kTenTo17) << field;
             ASSERT_LT(x.digits, calc::format::kTenTo18) << field;
@@ -33,8 +34,8 @@ TEST(EighteenDigits, TheFullScalingAgreesWithTheFastOne) {
         const Magnitude v = OfField(field(random), random() | (1ULL << 63));
         const int e = calc::format::EstimateDecimalExponent(v.exponent + calc::kExponentOffset);
         const EighteenDigits fast = calc::format::ApproximateEighteenDigits(v);
-        const EighteenDigits full = calc::format::NormaliseToEighteen(
-            calc::format::ScaleAndRoundBeyondNormal(v, 18 - e), e);
+        const EighteenDigits full =
+            calc::format::NormaliseToEighteen(calc::format::ScaleAndRoundBeyondNormal(v, 18 - e), e);
         ASSERT_EQ(full.digits, fast.digits) << std::hex << v.significand << " " << std::dec << v.exponent;
         ASSERT_EQ(full.exponent, fast.exponent);
     }

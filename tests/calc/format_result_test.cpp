@@ -23,6 +23,7 @@ struct TextCase {
 
 // Each value as its bits; the comment says which value it is (a decimal is
 // the extended value nearest to it, an operation the extended result).
+// clang-format off
 const TextCase kWorkedExamples[] = {
     {{0x0000, 0x0000000000000000}, "0"},  // 0
     {{0x8000, 0x0000000000000000}, "0"},  // -0
@@ -64,6 +65,7 @@ const TextCase kWorkedExamples[] = {
     {{0x7FFF, 0xC000000000000000}, "NAN"},
     {{0xFFFF, 0xC000000000000000}, "NAN"},
 };
+// clang-format on
 
 TEST(FormatResult, WorkedExamples) {
     for (const TextCase& c : kWorkedExamples) EXPECT_EQ(FormatResult(c.value, '.'), c.text) << c.text;
@@ -96,6 +98,7 @@ struct BitsCase {
     const char* text;
 };
 
+// clang-format off
 const BitsCase kEncodings[] = {
     {0x0000, 0x0000000000000000, "0"},
     {0x8000, 0x0000000000000000, "0"},
@@ -121,6 +124,7 @@ const BitsCase kEncodings[] = {
     {0x8001, 0x4000000000000000, "0"},                // below the normal range
     {0x0002, 0x4000000000000000, "3.36210314311209E-4932"},
 };
+// clang-format on
 
 TEST(FormatResult, EveryEncodingClass) {
     for (const BitsCase& c : kEncodings)
@@ -129,6 +133,7 @@ TEST(FormatResult, EveryEncodingClass) {
 }
 
 // Where the notation changes, and where the 16th digit carries into it.
+// clang-format off
 const TextCase kBoundaries[] = {
 {{0x402D, 0xE0910C1BBEF33333}, "123456789012346"},  // 123456789012345.6, 15 digits before the separator
     {{0x4030, 0xE35FA9319FFFD99A}, "999999999999999"},  // 999999999999999.4
@@ -149,6 +154,7 @@ const TextCase kBoundaries[] = {
     {{0x402A, 0x9184E72A00040000}, "10000000000000.3"},  // 1e13 + 0.25
     {{0xBFF1, 0xD1B71758E219652C}, "-0.0001"},  // -1e-4
 };
+// clang-format on
 
 TEST(FormatResult, NotationBoundariesAndCarries) {
     for (const TextCase& c : kBoundaries) EXPECT_EQ(FormatResult(c.value, '.'), c.text) << c.text;

@@ -94,8 +94,7 @@ private:
     const test_support::SeparatorScope point_{'.'};
 };
 
-constexpr Operation kAll[] = {Operation::Add, Operation::Subtract, Operation::Multiply,
-                              Operation::Divide};
+constexpr Operation kAll[] = {Operation::Add, Operation::Subtract, Operation::Multiply, Operation::Divide};
 
 struct Case {
     Operation op;

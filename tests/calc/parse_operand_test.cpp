@@ -136,7 +136,8 @@ constexpr ValueCase kEdges[] = {
 };
 
 TEST(ParseOperand, WorkedExamples) {
-    for (const ValueCase& c : kWorkedExamples) ExpectValue(c.text, c.separator, c.sign_exponent, c.significand);
+    for (const ValueCase& c : kWorkedExamples)
+        ExpectValue(c.text, c.separator, c.sign_exponent, c.significand);
 }
 
 TEST(ParseOperand, Edges) {
@@ -148,6 +149,7 @@ struct RejectCase {
     char separator;
 };
 
+// clang-format off
 constexpr RejectCase kRejected[] = {
     {"abc", '.'}, {"", '.'}, {"   ", '.'}, {"-", '.'}, {"+", '.'}, {"E5", '.'}, {"e", '.'},
     {"INF", '.'}, {"NAN", '.'}, {"0x10", '.'}, {"$10", '.'}, {"1,5", '.'}, {"1 000", '.'},
@@ -161,6 +163,7 @@ constexpr RejectCase kRejected[] = {
     {"\0"sv, '.'}, {"\0" "5"sv, '.'}, {"- \0" "5"sv, '.'}, {"1x\0" "2"sv, '.'},
     {"\0\0\0"sv, '.'},
 };
+// clang-format on
 
 TEST(ParseOperand, RejectsWithTheWholeTextQuoted) {
     for (const RejectCase& c : kRejected) ExpectRejected(c.text, c.separator);
@@ -199,7 +202,10 @@ TEST(ParseOperand, SeparatorDecides) {
     // Any one byte may separate; an empty (NUL) setting means the point.
     ExpectValue("1;5", ';', 0x3FFF, 0xC000000000000000);
     ExpectValue("1.5", '\0', 0x3FFF, 0xC000000000000000);
-    ExpectValue("1\0" "5"sv, '\0', 0x3FFF, 0x8000000000000000);
+    ExpectValue(
+        "1\0"
+        "5"sv,
+        '\0', 0x3FFF, 0x8000000000000000);
 }
 
 // The one-argument form reads the setting at each call.

@@ -33,12 +33,14 @@ void ExpectSame(Magnitude fast, Extended full, const char* what, Magnitude a, Ma
 // ones or zeros that produce ties and near-ties.
 std::uint64_t RandomSignificand(std::mt19937_64& random) {
     const std::uint64_t top = std::uint64_t{1} << 63;
+    // clang-format off
     switch (random() % 4) {
         case 0: return top | random();
         case 1: return top | (random() >> (random() % 64));          // runs of zeros
         case 2: return ~(random() >> (random() % 64)) | top;         // runs of ones
         default: return top | (std::uint64_t{1} << (random() % 63)) | (random() % 4);
     }
+    // clang-format on
 }
 
 TEST(UnboundedArithmetic, MultiplyAndDivideRoundLikeTheFullArithmetic) {
@@ -73,7 +75,8 @@ TEST(UnboundedArithmetic, ExactCasesAndCarries) {
     EXPECT_EQ(carried.significand, std::uint64_t{1} << 63);
     EXPECT_EQ(carried.exponent, -63);
     // All ones times three halves: the low bit is dropped, rounding down.
-    const Magnitude dropped = calc::unbounded::Multiply({~std::uint64_t{0}, 0}, {std::uint64_t{3} << 62, -63});
+    const Magnitude dropped =
+        calc::unbounded::Multiply({~std::uint64_t{0}, 0}, {std::uint64_t{3} << 62, -63});
     EXPECT_EQ(dropped.significand, std::uint64_t{0xBFFFFFFFFFFFFFFF});
     EXPECT_EQ(dropped.exponent, 1);
     // 1 / 3 and 2 / 3: remainders below and above one half.
@@ -91,6 +94,7 @@ TEST(UnboundedArithmetic, RoundToIntegerTiesToEven) {
         int exponent;
         std::uint64_t rounded;
     };
+    // clang-format off
     constexpr Case kCases[] = {
         {std::uint64_t{5} << 61, -62, 2},   // 2.5
         {std::uint64_t{7} << 61, -62, 4},   // 3.5
@@ -102,6 +106,7 @@ TEST(UnboundedArithmetic, RoundToIntegerTiesToEven) {
         {0xFFFFFFFFFFFFFFFF, -65, 0},       // just below 0.5
         {0xFFFFFFFFFFFFFFFF, -1, 0x8000000000000000},  // 2^63 - 0.5 -> 2^63 (even)
     };
+    // clang-format on
     for (const Case& c : kCases)
         EXPECT_EQ(calc::unbounded::RoundToInteger({c.significand, c.exponent}), c.rounded)
             << std::hex << c.significand << " " << std::dec << c.exponent;

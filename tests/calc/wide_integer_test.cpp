@@ -58,6 +58,7 @@ TEST(WideInteger, QuotientsWithLargeAndSmallDivisors) {
         std::uint64_t d;
         Division result;
     };
+    // clang-format off
     constexpr Case kCases[] = {
         {{0, 7}, 1, {7, 0}},
         {{0, kMax}, kMax, {1, 0}},
@@ -69,8 +70,10 @@ TEST(WideInteger, QuotientsWithLargeAndSmallDivisors) {
         // Both quotient digits estimated two too high.
         {{0x58E3ACF1F9A7B5A6, 0x047601E47A26EC1F}, 0x864863DEEF44B596, {0xA975FB83E47B9C43, 0x67B0DF3F2571FDDD}},
     };
+    // clang-format on
     for (const Case& c : kCases) {
-        EXPECT_EQ(calc::wide::Divide(c.n, c.d), c.result) << std::hex << c.n.high << ":" << c.n.low << " / " << c.d;
+        EXPECT_EQ(calc::wide::Divide(c.n, c.d), c.result)
+            << std::hex << c.n.high << ":" << c.n.low << " / " << c.d;
         EXPECT_EQ(calc::wide::portable::Divide(c.n, c.d), c.result) << std::hex << c.n.high << ":" << c.n.low;
     }
 }
@@ -124,7 +127,8 @@ TEST(WideInteger, DivisionUndoesTheProduct) {
         const std::uint64_t d = RandomWord(random) | 1, q = RandomWord(random), r = RandomWord(random) % d;
         const Uint128 n = calc::wide::Add(calc::wide::Multiply(q, d), {0, r});
         ASSERT_EQ(calc::wide::Divide(n, d), (Division{q, r})) << std::hex << q << " " << d << " " << r;
-        ASSERT_EQ(calc::wide::portable::Divide(n, d), (Division{q, r})) << std::hex << q << " " << d << " " << r;
+        ASSERT_EQ(calc::wide::portable::Divide(n, d), (Division{q, r}))
+            << std::hex << q << " " << d << " " << r;
         ASSERT_EQ(calc::wide::Subtract(n, {0, r}), calc::wide::Multiply(q, d));
     }
 }

@@ -39,8 +39,7 @@ private:
             if (qobject_cast<QMessageBox*>(w) && w->isVisible()) ++message_boxes_;
         if (inspect_) inspect_(*box);
         QPointer<QMessageBox> alive = box;
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-            QTest::mouseClick(ok, Qt::LeftButton);
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) QTest::mouseClick(ok, Qt::LeftButton);
         if (alive && alive->isVisible()) alive->done(0);  // never leave a test hanging
     }
 

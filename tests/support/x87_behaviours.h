@@ -18,9 +18,11 @@ struct BehaviourRow {
 
 namespace behaviour_flags {
 inline constexpr calc::StatusFlags I = calc::kInvalidFlag, D = calc::kDenormalFlag, Z = calc::kZeroDivideFlag,
-                                   O = calc::kOverflowFlag, U = calc::kUnderflowFlag, P = calc::kPrecisionFlag;
+                                   O = calc::kOverflowFlag, U = calc::kUnderflowFlag,
+                                   P = calc::kPrecisionFlag;
 }  // namespace behaviour_flags
 
+// clang-format off
 inline constexpr BehaviourRow kX87Behaviours[] = {
     // Of two NaNs the one with the larger significand, quieted; a signalling
     // NaN among the operands is invalid. A quiet NaN's significand is always
@@ -127,5 +129,6 @@ inline constexpr BehaviourRow kX87Behaviours[] = {
         behaviour_flags::Z),
 #undef ROW
 };
+// clang-format on
 
 }  // namespace test_support

@@ -11,8 +11,8 @@ namespace {
 TEST(X87, BehavesAsTheTableSays) {
     for (const test_support::BehaviourRow& row : test_support::kX87Behaviours) {
         const x87::Outcome outcome = x87::Calculate(row.op, row.a, row.b);
-        SCOPED_TRACE(::testing::PrintToString(row.a) + " op " + std::to_string(static_cast<int>(row.op)) + " " +
-                     ::testing::PrintToString(row.b));
+        SCOPED_TRACE(::testing::PrintToString(row.a) + " op " + std::to_string(static_cast<int>(row.op)) +
+                     " " + ::testing::PrintToString(row.b));
         EXPECT_EQ(outcome.value, row.result) << row.behaviour;
         EXPECT_EQ(outcome.flags, row.flags) << row.behaviour;
     }

@@ -87,7 +87,8 @@ TEST(CallerState, PressesGiveTheSameAndLeaveWordAndFlags) {
         for (const Case& c : kCases) {
             std::string shown;
             std::uint16_t word_after = 0, flags_changed = 0;
-            UnderCallerState(word, [&] { shown = Press(c.op, c.edit1, c.edit2); }, word_after, flags_changed);
+            UnderCallerState(
+                word, [&] { shown = Press(c.op, c.edit1, c.edit2); }, word_after, flags_changed);
             const std::string context = std::to_string(word) + ": " + c.edit1 + " " + c.edit2;
             EXPECT_EQ(shown, c.shown) << context;
             EXPECT_EQ(word_after, word) << context;
@@ -97,8 +98,9 @@ TEST(CallerState, PressesGiveTheSameAndLeaveWordAndFlags) {
 }
 
 TEST(CallerState, ConversionsGiveTheSameBits) {
-    constexpr const char* kTexts[] = {"0.1", "123456789012345678901234567890", "1E-4940", "3.14159265358979323846",
-                                      "8E-46", "1E4932", "2.5e-4945"};
+    constexpr const char* kTexts[] = {
+        "0.1",      "123456789012345678901234567890", "1E-4940", "3.14159265358979323846", "8E-46", "1E4932",
+        "2.5e-4945"};
     constexpr calc::Extended kValues[] = {
         {0x3FFD, 0xAAAAAAAAAAAAAAAB}, {0x7FFE, 0xFFFFFFFFFFFFFFFF}, {0x8001, 0x8000000000000000},
         {0x4000, 0xC90FDAA22168C235}, {0x4033, 0xE35FA931A0000000},
@@ -108,7 +110,8 @@ TEST(CallerState, ConversionsGiveTheSameBits) {
         for (const std::uint16_t word : kCallerWords) {
             calc::Extended got;
             std::uint16_t word_after = 0, flags_changed = 0;
-            UnderCallerState(word, [&] { got = calc::ParseOperand(text, '.'); }, word_after, flags_changed);
+            UnderCallerState(
+                word, [&] { got = calc::ParseOperand(text, '.'); }, word_after, flags_changed);
             EXPECT_EQ(got, want) << text << " under " << word;
             EXPECT_EQ(word_after, word) << text;
             EXPECT_EQ(flags_changed, 0) << text;
@@ -119,7 +122,8 @@ TEST(CallerState, ConversionsGiveTheSameBits) {
         for (const std::uint16_t word : kCallerWords) {
             std::string got;
             std::uint16_t word_after = 0, flags_changed = 0;
-            UnderCallerState(word, [&] { got = calc::FormatResult(value, '.'); }, word_after, flags_changed);
+            UnderCallerState(
+                word, [&] { got = calc::FormatResult(value, '.'); }, word_after, flags_changed);
             EXPECT_EQ(got, want) << want << " under " << word;
             EXPECT_EQ(word_after, word) << want;
             EXPECT_EQ(flags_changed, 0) << want;

@@ -43,6 +43,7 @@ Extended Aim(Operation op, Extended a, Extended b) {
 
 // Random, and with long runs of zeros or ones that make ties and near-ties.
 std::uint64_t CaseGenerator::Significand() {
+    // clang-format off
     switch (Below(5)) {
         case 0: return kTop | Bits();
         case 1: return kTop | (Bits() >> Below(64));                  // runs of zeros
@@ -50,6 +51,7 @@ std::uint64_t CaseGenerator::Significand() {
         case 3: return (kTop | Bits()) & (~std::uint64_t{0} << Below(64));  // short
         default: return kTop | (std::uint64_t{1} << Below(63)) | static_cast<std::uint64_t>(Below(4));
     }
+    // clang-format on
 }
 
 Extended CaseGenerator::Normal(int field) { return {static_cast<std::uint16_t>(field), Significand()}; }
@@ -61,6 +63,7 @@ Extended CaseGenerator::WithRandomSign(Extended x) {
 
 Extended CaseGenerator::AnyEncoding() {
     Extended x;
+    // clang-format off
     switch (Below(13)) {
         case 0: x = {0, 0}; break;
         case 1: x = {0, std::max<std::uint64_t>(1, (Bits() >> 1) >> Below(63))}; break;  // denormal
@@ -76,6 +79,7 @@ Extended CaseGenerator::AnyEncoding() {
         case 11: x = {0x7FFF, Bits() >> Between(1, 64)}; break;  // pseudo-infinity and pseudo-NaN
         default: x = {static_cast<std::uint16_t>(Bits()), Bits()}; break;                // any pattern
     }
+    // clang-format on
     return WithRandomSign(x);
 }
 
@@ -91,8 +95,10 @@ OperationCase CaseGenerator::NextOperation() {
         case 7: return NaNPair();
         default: {
             // A denormal or pseudo-denormal beside any value.
-            const Extended odd = WithRandomSign(OneIn(2) ? Extended{0, kTop | Bits()} : Extended{0, Bits() >> Between(1, 63)});
-            const Extended other = OneIn(2) ? WithRandomSign(Normal(Between(0x3FFF - 70, 0x3FFF + 70))) : AnyEncoding();
+            const Extended odd =
+                WithRandomSign(OneIn(2) ? Extended{0, kTop | Bits()} : Extended{0, Bits() >> Between(1, 63)});
+            const Extended other =
+                OneIn(2) ? WithRandomSign(Normal(Between(0x3FFF - 70, 0x3FFF + 70))) : AnyEncoding();
             return OneIn(2) ? OperationCase{kOperations[Below(4)], odd, other}
                             : OperationCase{kOperations[Below(4)], other, odd};
         }
@@ -119,7 +125,8 @@ OperationCase CaseGenerator::Tie() {
         // (at 64 bits they never fall on one).
         const int t = Between(1, 64);
         const Extended a{static_cast<std::uint16_t>(field), top_bits(t)};
-        const Extended b{static_cast<std::uint16_t>(Between(0x3FFF - 200, 0x3FFF + 200)), top_bits(66 - t - Below(2))};
+        const Extended b{static_cast<std::uint16_t>(Between(0x3FFF - 200, 0x3FFF + 200)),
+                         top_bits(66 - t - Below(2))};
         return {op, WithRandomSign(a), WithRandomSign(b)};
     }
     // The same below the normal range, where the result keeps 63 - k bits:
@@ -147,24 +154,29 @@ OperationCase CaseGenerator::Tie() {
 // decide the bits and the flags.
 OperationCase CaseGenerator::NearSmallestNormal() {
     Extended target;
+    // clang-format off
     switch (Below(4)) {
         case 0: target = Nudged(kSmallestNormal, Between(0, 3)); break;
         case 1: target = Extended{0, ~std::uint64_t{0} >> 1}; target = Nudged(target, -Between(0, 3)); break;
         case 2: target = Extended{0, std::max<std::uint64_t>(1, Bits() >> Between(1, 64))}; break;
         default: target = {static_cast<std::uint16_t>(Between(1, 3)), Significand()}; break;
     }
+    // clang-format on
     const Operation op = kOperations[Below(4)];
     if (op == Operation::Add || op == Operation::Subtract) {
         // Sums of small values are exact, but cross the boundary both ways.
         const Extended a = WithRandomSign(target);
-        const Extended b = WithRandomSign(OneIn(2) ? Extended{0, Bits() >> Between(1, 64)}
-                                                   : Extended{static_cast<std::uint16_t>(Between(1, 2)), Significand()});
+        const Extended b =
+            WithRandomSign(OneIn(2) ? Extended{0, Bits() >> Between(1, 64)}
+                                    : Extended{static_cast<std::uint16_t>(Between(1, 2)), Significand()});
         return {op, a, b};
     }
     // One operand anywhere, the other aimed so that the result is the target,
     // then nudged off it.
-    const Extended b = WithRandomSign(OneIn(4) ? Extended{0, kTop | Bits()} : Normal(Between(0x3FFF - 8000, 0x3FFF + 8000)));
-    const Extended a = op == Operation::Multiply ? Aim(Operation::Divide, target, b) : Aim(Operation::Multiply, target, b);
+    const Extended b =
+        WithRandomSign(OneIn(4) ? Extended{0, kTop | Bits()} : Normal(Between(0x3FFF - 8000, 0x3FFF + 8000)));
+    const Extended a =
+        op == Operation::Multiply ? Aim(Operation::Divide, target, b) : Aim(Operation::Multiply, target, b);
     if (a.ExponentField() == 0x7FFF || a.ExponentField() == 0) return {op, AnyEncoding(), b};
     return {op, WithRandomSign(Nudged(a, Between(-2, 2))), b};
 }
@@ -176,12 +188,14 @@ OperationCase CaseGenerator::NearOverflow() {
     if (op == Operation::Add || op == Operation::Subtract) {
         // Half a unit of the largest finite value, and near it.
         const Extended a = WithRandomSign(target);
-        const Extended b = WithRandomSign(Nudged(Extended{static_cast<std::uint16_t>(kMaxField - 64), kTop}, Between(-2, 2)));
+        const Extended b = WithRandomSign(
+            Nudged(Extended{static_cast<std::uint16_t>(kMaxField - 64), kTop}, Between(-2, 2)));
         const Extended c = WithRandomSign(Normal(Between(kMaxField - 66, kMaxField)));
         return {op, a, OneIn(2) ? b : c};
     }
     const Extended b = WithRandomSign(Normal(Between(0x3FFF - 8000, 0x3FFF + 8000)));
-    const Extended a = op == Operation::Multiply ? Aim(Operation::Divide, target, b) : Aim(Operation::Multiply, target, b);
+    const Extended a =
+        op == Operation::Multiply ? Aim(Operation::Divide, target, b) : Aim(Operation::Multiply, target, b);
     if (a.ExponentField() == 0x7FFF || a.ExponentField() == 0) return {op, AnyEncoding(), b};
     return {op, WithRandomSign(Nudged(a, Between(-2, 2))), b};
 }
@@ -192,23 +206,27 @@ OperationCase CaseGenerator::Cancellation() {
                                 : WithRandomSign(Normal(OneIn(4) ? Between(1, 70) : Between(1, kMaxField)));
     Extended b = Nudged(a, Between(-2, 2));
     if (b.significand < kTop && a.ExponentField() != 0) b.significand = a.significand;
-    if (OneIn(4) && a.ExponentField() > 1) b = WithField(Extended{b.sign_exponent, ~std::uint64_t{0} - Bits() % 4}, a.ExponentField() - 1);
+    if (OneIn(4) && a.ExponentField() > 1)
+        b = WithField(Extended{b.sign_exponent, ~std::uint64_t{0} - Bits() % 4}, a.ExponentField() - 1);
     return OneIn(2) ? OperationCase{Operation::Subtract, a, b} : OperationCase{Operation::Add, a, Negated(b)};
 }
 
 // Two NaNs, quiet or signalling, with equal and unequal significands.
 OperationCase CaseGenerator::NaNPair() {
     const auto nan = [this](std::uint64_t fraction, bool quiet) {
-        return WithRandomSign(Extended{0x7FFF, kTop | (quiet ? kQuiet : 0) | std::max<std::uint64_t>(1, fraction)});
+        return WithRandomSign(
+            Extended{0x7FFF, kTop | (quiet ? kQuiet : 0) | std::max<std::uint64_t>(1, fraction)});
     };
     const std::uint64_t fraction = Bits() >> Between(2, 63);
     const Extended a = nan(fraction, OneIn(2));
     Extended b;
+    // clang-format off
     switch (Below(3)) {
         case 0: b = Extended{a.sign_exponent, a.significand}; b = WithRandomSign(b); break;  // equal
         case 1: b = nan(fraction, OneIn(2)); break;                                          // equal once quieted
         default: b = nan(Bits() >> Between(2, 63), OneIn(2)); break;
     }
+    // clang-format on
     return {kOperations[Below(4)], a, b};
 }
 
@@ -234,10 +252,12 @@ std::string CaseGenerator::NumberText(char separator) {
         int max_significant_digits;
         int min_scale, max_scale;  // of n = E - F
     };
+    // clang-format off
     constexpr Shape kShapes[] = {
         {19, -27, 27}, {25, -40, 40}, {21, -5200, 5000}, {40, -5200, 5000},
         {19, -4990, -4900}, {19, 4900, 4940}, {300, -400, 400},
     };
+    // clang-format on
     const Shape& shape = kShapes[Below(static_cast<int>(std::size(kShapes)))];
     std::string digits;
     if (OneIn(3)) digits.append(static_cast<std::size_t>(Below(25)), '0');  // leading zeros
@@ -248,15 +268,19 @@ std::string CaseGenerator::NumberText(char separator) {
     const int exponent = std::clamp(Between(shape.min_scale, shape.max_scale) + fraction_digits, -4999, 4999);
     std::string text;
     if (OneIn(4)) text += "  ";
-    if (OneIn(2)) text += '-';
-    else if (OneIn(4)) text += '+';
+    if (OneIn(2))
+        text += '-';
+    else if (OneIn(4))
+        text += '+';
     text += digits.substr(0, static_cast<std::size_t>(count - fraction_digits));
     if (fraction_digits > 0 || OneIn(8)) text += separator;
     text += digits.substr(static_cast<std::size_t>(count - fraction_digits));
     if (exponent != 0 || OneIn(4)) {
         text += OneIn(2) ? 'e' : 'E';
-        if (exponent < 0) text += '-';
-        else if (OneIn(2)) text += '+';
+        if (exponent < 0)
+            text += '-';
+        else if (OneIn(2))
+            text += '+';
         if (OneIn(8)) text += "000";
         text += std::to_string(std::abs(exponent));
     }
@@ -270,11 +294,13 @@ std::string CaseGenerator::Mutated(std::string text) {
     for (int edits = 1 + Below(3); edits > 0; --edits) {
         const auto at = static_cast<std::size_t>(Below(static_cast<int>(text.size()) + 1));
         const char c = kCharacters[Below(static_cast<int>(std::size(kCharacters)))];
+        // clang-format off
         switch (Below(3)) {
             case 0: text.insert(at, 1, c); break;
             case 1: if (at < text.size()) text.erase(at, 1); break;
             default: if (at < text.size()) text[at] = c; break;
         }
+        // clang-format on
     }
     return text;
 }
@@ -298,8 +324,9 @@ FormatCase CaseGenerator::NextFormat() {
         const int field = 0x3FFF + Between(57, 59);
         if (OneIn(2)) {
             const int half_bit = 62 - (field - 0x3FFF);
-            return {WithRandomSign({static_cast<std::uint16_t>(field),
-                                    ((kTop | Bits()) & (~std::uint64_t{0} << half_bit)) | std::uint64_t{1} << half_bit}),
+            return {WithRandomSign(
+                        {static_cast<std::uint16_t>(field),
+                         ((kTop | Bits()) & (~std::uint64_t{0} << half_bit)) | std::uint64_t{1} << half_bit}),
                     separator};
         }
         constexpr std::uint64_t kTenTo18 = 1'000'000'000'000'000'000ULL;
@@ -315,9 +342,10 @@ FormatCase CaseGenerator::NextFormat() {
         case 0: std::snprintf(text, sizeof text, "1e%d", power); break;
         case 1: std::snprintf(text, sizeof text, "9.99999999999999%de%d", Between(4, 6), power); break;
         default:
-            std::snprintf(text, sizeof text, "%llu5e%d",
-                          static_cast<unsigned long long>(100'000'000'000'000ULL + Bits() % 900'000'000'000'000ULL),
-                          power - 15);
+            std::snprintf(
+                text, sizeof text, "%llu5e%d",
+                static_cast<unsigned long long>(100'000'000'000'000ULL + Bits() % 900'000'000'000'000ULL),
+                power - 15);
             break;
     }
     Extended value{};
@@ -333,6 +361,7 @@ FormatCase CaseGenerator::NextFormat() {
 }
 
 std::vector<OperationCase> BoundaryOperations() {
+    // clang-format off
     const Extended magnitudes[] = {
         {0x0000, 0},                          // zero
         {0x0000, 1},                          // smallest denormal
@@ -359,6 +388,7 @@ std::vector<OperationCase> BoundaryOperations() {
         {0x7FFF, 0x0000000000000000},         // pseudo-infinity
         {0x7FFF, 0x4000000000000001},         // pseudo-NaN
     };
+    // clang-format on
     std::vector<Extended> values;
     for (const Extended& m : magnitudes) {
         values.push_back(m);

@@ -50,7 +50,8 @@ public:
     void Add(bool same, const std::string& line, const std::string& core) {
         ++cases_;
         if (same) return;
-        if (mismatches_++ < 10) std::fprintf(stderr, "mismatch: %s\n  core gives %s\n", line.c_str(), core.c_str());
+        if (mismatches_++ < 10)
+            std::fprintf(stderr, "mismatch: %s\n  core gives %s\n", line.c_str(), core.c_str());
     }
     long Cases() const { return cases_; }
     long Mismatches() const { return mismatches_; }
@@ -74,8 +75,8 @@ int Run(const Options& options) {
         out << sample::kHeader << "# seed " << options.seed << ", " << options.cases << " seeded cases\n";
     }
     const bool compare = !options.export_path;
-    Tally boundary("boundary"), operations("operation"), scalings("scale"), parses("parse"), formats("format"),
-        approximations("approximation");
+    Tally boundary("boundary"), operations("operation"), scalings("scale"), parses("parse"),
+        formats("format"), approximations("approximation");
 
     const auto operation = [&](const differential::OperationCase& c, Tally& tally) {
         const x87::Outcome want = x87::Calculate(c.op, c.a, c.b);
@@ -91,10 +92,12 @@ int Run(const Options& options) {
 
     const auto start = std::chrono::steady_clock::now();
     if (options.boundary)
-        for (const differential::OperationCase& c : differential::BoundaryOperations()) operation(c, boundary);
+        for (const differential::OperationCase& c : differential::BoundaryOperations())
+            operation(c, boundary);
 
     differential::CaseGenerator generator(options.seed);
-    const long scale_cases = options.cases / 10, parse_cases = options.cases / 10, format_cases = options.cases / 10;
+    const long scale_cases = options.cases / 10, parse_cases = options.cases / 10,
+               format_cases = options.cases / 10;
     const long operation_cases = options.cases - scale_cases - parse_cases - format_cases;
     for (long i = 0; i < operation_cases; ++i) operation(generator.NextOperation(), operations);
     for (long i = 0; i < scale_cases; ++i) {
@@ -134,8 +137,8 @@ int Run(const Options& options) {
             const x87::EighteenDigits x = x87::ApproximateEighteenDigits(c.value);
             const auto core = calc::format::ApproximateEighteenDigits(calc::unbounded::MagnitudeOf(c.value));
             approximations.Add(core.digits == x.digits && core.exponent == x.exponent,
-                               sample::ValueText(c.value) + " approximates " + std::to_string(x.digits) + "e" +
-                                   std::to_string(x.exponent),
+                               sample::ValueText(c.value) + " approximates " + std::to_string(x.digits) +
+                                   "e" + std::to_string(x.exponent),
                                std::to_string(core.digits) + "e" + std::to_string(core.exponent));
         }
     }
@@ -147,9 +150,9 @@ int Run(const Options& options) {
             std::fprintf(stderr, "cannot write %s\n", options.export_path);
             return 1;
         }
-        std::printf("wrote %s: %ld boundary and %ld seeded cases (seed %llu) in %.1f s\n", options.export_path,
-                    static_cast<long>(differential::BoundaryOperations().size()), options.cases,
-                    static_cast<unsigned long long>(options.seed), seconds);
+        std::printf("wrote %s: %ld boundary and %ld seeded cases (seed %llu) in %.1f s\n",
+                    options.export_path, static_cast<long>(differential::BoundaryOperations().size()),
+                    options.cases, static_cast<unsigned long long>(options.seed), seconds);
         return 0;
     }
     long cases = 0, mismatches = 0;
@@ -179,7 +182,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--no-boundary") {
             options.boundary = false;
         } else {
-            std::fprintf(stderr, "usage: %s [--cases N] [--seed S] [--no-boundary] [--export FILE]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--cases N] [--seed S] [--no-boundary] [--export FILE]\n",
+                         argv[0]);
             return 2;
         }
     }

@@ -17,8 +17,8 @@ namespace {
 void ExpectSameAsX87(int exponent_field, std::uint64_t significand) {
     const x87::EighteenDigits want =
         x87::ApproximateEighteenDigits({static_cast<std::uint16_t>(exponent_field), significand});
-    const calc::format::EighteenDigits got = calc::format::ApproximateEighteenDigits(
-        {significand, exponent_field - calc::kExponentOffset});
+    const calc::format::EighteenDigits got =
+        calc::format::ApproximateEighteenDigits({significand, exponent_field - calc::kExponentOffset});
     ASSERT_EQ(got.digits, want.digits) << std::hex << exponent_field << " " << significand;
     ASSERT_EQ(got.exponent, want.exponent) << std::hex << exponent_field << " " << significand;
 }

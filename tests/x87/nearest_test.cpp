@@ -14,7 +14,9 @@
 
 namespace {
 
-calc::Extended Nearest(const std::string& text) { return calc::FromLongDouble(std::strtold(text.c_str(), nullptr)); }
+calc::Extended Nearest(const std::string& text) {
+    return calc::FromLongDouble(std::strtold(text.c_str(), nullptr));
+}
 
 template <std::size_t N>
 void ExpectNearestPowers(const calc::power_of_ten::Table<N>& table, int step, int first) {
@@ -32,7 +34,9 @@ TEST(PowerTables, EveryEntryIsTheNearestExtendedValue) {
 
 TEST(ParseOperand, NearestWhereOneRoundingTakesPlace) {
     std::mt19937_64 random(19);
-    const auto below = [&random](int bound) { return static_cast<int>(random() % static_cast<unsigned>(bound)); };
+    const auto below = [&random](int bound) {
+        return static_cast<int>(random() % static_cast<unsigned>(bound));
+    };
     for (int i = 0; i < 200000; ++i) {
         std::string digits(static_cast<std::size_t>(below(3) == 0 ? below(10) : 0), '0');
         for (int d = 1 + below(19); d > 0; --d) digits += static_cast<char>('0' + below(10));

@@ -26,7 +26,8 @@ std::vector<QWidget*> Siblings(const QWidget* widget) { return ControlsOn(widget
 TGroupBox* HolderOf(const QWidget* control) {
     if (qobject_cast<const TGroupBox*>(control)) return nullptr;
     for (QWidget* sibling : Siblings(control))
-        if (auto* box = qobject_cast<TGroupBox*>(sibling); box && box->geometry().contains(control->geometry()))
+        if (auto* box = qobject_cast<TGroupBox*>(sibling);
+            box && box->geometry().contains(control->geometry()))
             return box;
     return nullptr;
 }
@@ -70,7 +71,9 @@ int FormAccessible::childCount() const { return int(Controls().size()); }
 
 QAccessibleInterface* FormAccessible::child(int index) const { return ChildAt(Controls(), index); }
 
-int FormAccessible::indexOfChild(const QAccessibleInterface* child) const { return IndexIn(Controls(), child); }
+int FormAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    return IndexIn(Controls(), child);
+}
 
 GroupBoxAccessible::GroupBoxAccessible(TGroupBox* box) : QAccessibleWidget(box, QAccessible::Grouping) {}
 
@@ -87,7 +90,9 @@ int GroupBoxAccessible::childCount() const { return int(Controls().size()); }
 
 QAccessibleInterface* GroupBoxAccessible::child(int index) const { return ChildAt(Controls(), index); }
 
-int GroupBoxAccessible::indexOfChild(const QAccessibleInterface* child) const { return IndexIn(Controls(), child); }
+int GroupBoxAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    return IndexIn(Controls(), child);
+}
 
 ButtonAccessible::ButtonAccessible(QWidget* button) : QAccessibleWidget(button, QAccessible::Button) {}
 

@@ -47,7 +47,8 @@ bool ClientSurface::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::Hide:
-            if (watched->parent() == this) QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+            if (watched->parent() == this)
+                QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
             break;
         default: break;
     }

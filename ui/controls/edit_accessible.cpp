@@ -119,7 +119,8 @@ QString EditAccessible::text(int startOffset, int endOffset) const {
 QString EditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                          int* startOffset, int* endOffset) const {
     const QString shown = Shown();
-    return Answer(shown, PieceAround(shown, boundaryType, offset, PieceWhere::Before), startOffset, endOffset);
+    return Answer(shown, PieceAround(shown, boundaryType, offset, PieceWhere::Before), startOffset,
+                  endOffset);
 }
 
 QString EditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
@@ -128,8 +129,8 @@ QString EditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryTyp
     return Answer(shown, PieceAround(shown, boundaryType, offset, PieceWhere::After), startOffset, endOffset);
 }
 
-QString EditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                     int* startOffset, int* endOffset) const {
+QString EditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                     int* endOffset) const {
     const QString shown = Shown();
     return Answer(shown, PieceAround(shown, boundaryType, offset, PieceWhere::At), startOffset, endOffset);
 }

@@ -57,7 +57,8 @@ public:
 private:
     QLineEdit* Edit() const;
     QString Shown() const;
-    ChangeNotice* Notice() const;  // once it has told a change  // the text as the box shows it (masked for passwords)
+    ChangeNotice* Notice()
+        const;  // once it has told a change  // the text as the box shows it (masked for passwords)
 };
 
 }  // namespace ui

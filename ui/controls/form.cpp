@@ -73,7 +73,8 @@ void TForm::BuildFromLayout(const TFormData& form, std::span<const TControlData>
 template <class Control>
 Control* TForm::CreateControl(const TControlData& data) {
     // The scaling and the tab order read the row's class.
-    if (data.control_class != ClassOf<Control>()) throw std::logic_error("a layout row built as another class");
+    if (data.control_class != ClassOf<Control>())
+        throw std::logic_error("a layout row built as another class");
     ui::ClientSurface* surface = client_area_->Surface();
     auto* control = new Control(surface);
     control->setObjectName(Utf8(data.name));
@@ -101,8 +102,9 @@ void TForm::BuildTabOrder(std::span<const TControlData> controls) {
     std::vector<std::size_t> by_tab_order;
     for (std::size_t i = 0; i < controls.size(); ++i)
         if (controls[i].tab_order != kNoTabOrder && built_[i].window) by_tab_order.push_back(i);
-    std::stable_sort(by_tab_order.begin(), by_tab_order.end(),
-                     [&](std::size_t a, std::size_t b) { return controls[a].tab_order < controls[b].tab_order; });
+    std::stable_sort(by_tab_order.begin(), by_tab_order.end(), [&](std::size_t a, std::size_t b) {
+        return controls[a].tab_order < controls[b].tab_order;
+    });
     tab_order_.clear();
     QWidget* previous_stop = nullptr;
     for (std::size_t i : by_tab_order) {
@@ -117,7 +119,8 @@ void TForm::BuildTabOrder(std::span<const TControlData> controls) {
 
 int TForm::ScreenPixelsPerInch() const { return qRound(screen()->logicalDotsPerInchY()); }
 
-void TForm::ScaleToScreen(const TFormData& form, std::span<const TControlData> controls, int pixels_per_inch) {
+void TForm::ScaleToScreen(const TFormData& form, std::span<const TControlData> controls,
+                          int pixels_per_inch) {
     // The form's font is already the one for this density; M is measured in it.
     const ScaledLayout scaled = ScaleLayout(form, controls, pixels_per_inch, TextHeight(font()));
     for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -126,7 +129,8 @@ void TForm::ScaleToScreen(const TFormData& form, std::span<const TControlData> c
         TControl& control = *built_[i].control;
         // Bounds first: the automatic sizes follow from the fonts.
         control.SetBounds(QRect(b.left, b.top, b.width, b.height));
-        if (!data.parent_font) control.SetFont(MakeFont(scaled.controls[i].font_height, data.font.style), data.font.color);
+        if (!data.parent_font)
+            control.SetFont(MakeFont(scaled.controls[i].font_height, data.font.style), data.font.color);
     }
 }
 

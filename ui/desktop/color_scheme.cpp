@@ -87,9 +87,9 @@ void DesktopColorScheme::Start() {
 }
 
 void DesktopColorScheme::Read(const char* method) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath),
-        QString::fromLatin1(kSettingsInterface), QString::fromLatin1(method));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath),
+                                       QString::fromLatin1(kSettingsInterface), QString::fromLatin1(method));
     call << QString::fromLatin1(kAppearance) << QString::fromLatin1(kColorScheme);
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
@@ -118,8 +118,9 @@ void DesktopColorScheme::ReadGnomeSettings() {
         Follow(GnomeSettingPrefersDark(QString::fromUtf8(printed)) ? kPreferDark : 0);
     });
     connect(gsettings, &BoundedProcess::Ended, gsettings, &QObject::deleteLater);
-    gsettings->Start(QStringLiteral("gsettings"), {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.interface"),
-                                                   QString::fromLatin1(kColorScheme)});
+    gsettings->Start(QStringLiteral("gsettings"),
+                     {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.interface"),
+                      QString::fromLatin1(kColorScheme)});
 }
 
 void DesktopColorScheme::SettingChanged(const QDBusMessage& signal) {

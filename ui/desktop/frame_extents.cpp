@@ -37,7 +37,8 @@ std::array<xcb_atom_t, kAtomCount> atoms{};
 
 void AskForAtoms(xcb_connection_t* x, std::array<xcb_intern_atom_cookie_t, kAtomCount>& cookies) {
     for (int i = 0; i < kAtomCount; ++i)
-        if (atoms[i] == XCB_ATOM_NONE) cookies[i] = xcb_intern_atom(x, 0, std::strlen(kAtomNames[i]), kAtomNames[i]);
+        if (atoms[i] == XCB_ATOM_NONE)
+            cookies[i] = xcb_intern_atom(x, 0, std::strlen(kAtomNames[i]), kAtomNames[i]);
 }
 
 bool TakeAtoms(xcb_connection_t* x, const std::array<xcb_intern_atom_cookie_t, kAtomCount>& cookies) {
@@ -72,13 +73,14 @@ xcb_window_t NamedWindow(const PropertyPtr& property) {
 // is left behind by a manager that crashed; a running one has a check window
 // the root names, which names itself (EWMH's _NET_SUPPORTING_WM_CHECK).
 bool ManagerSupports(xcb_connection_t* x, xcb_window_t root, xcb_atom_t feature) {
-    const auto check_cookie = xcb_get_property(x, 0, root, atoms[kNetSupportingWmCheck], XCB_ATOM_WINDOW, 0, 1);
+    const auto check_cookie =
+        xcb_get_property(x, 0, root, atoms[kNetSupportingWmCheck], XCB_ATOM_WINDOW, 0, 1);
     const auto supported_cookie = xcb_get_property(x, 0, root, atoms[kNetSupported], XCB_ATOM_ATOM, 0, 4096);
     const xcb_window_t check = NamedWindow(PropertyReply(x, check_cookie));
     const PropertyPtr supported = PropertyReply(x, supported_cookie);
     if (check == XCB_WINDOW_NONE ||
-        NamedWindow(PropertyReply(x, xcb_get_property(x, 0, check, atoms[kNetSupportingWmCheck], XCB_ATOM_WINDOW, 0, 1))) !=
-            check)
+        NamedWindow(PropertyReply(
+            x, xcb_get_property(x, 0, check, atoms[kNetSupportingWmCheck], XCB_ATOM_WINDOW, 0, 1))) != check)
         return false;
     if (!supported || supported->type != XCB_ATOM_ATOM || supported->format != 32) return false;
     const auto* list = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
@@ -101,15 +103,15 @@ bool RequestFrameExtents(const QWindow& window) {
     AskForAtoms(x, cookies);
     const xcb_query_tree_cookie_t tree_cookie = xcb_query_tree(x, id);
     ReplyPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, tree_cookie, nullptr), &std::free);
-    if (!TakeAtoms(x, cookies) || !tree ||
-        !ManagerSupports(x, tree->root, atoms[kNetRequestFrameExtents]))
+    if (!TakeAtoms(x, cookies) || !tree || !ManagerSupports(x, tree->root, atoms[kNetRequestFrameExtents]))
         return false;
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = id;
     request.type = atoms[kNetRequestFrameExtents];
-    xcb_send_event(x, 0, tree->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+    xcb_send_event(x, 0, tree->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&request));
     xcb_flush(x);
     return true;

@@ -19,8 +19,10 @@ bool Listens(const std::string& path) {
     if (path.empty() || path.size() >= sizeof address.sun_path) return false;
     std::memcpy(address.sun_path, path.data(), path.size());
     socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + path.size());
-    if (path[0] == '@') address.sun_path[0] = '\0';
-    else ++length;  // the terminating zero of a path
+    if (path[0] == '@')
+        address.sun_path[0] = '\0';
+    else
+        ++length;  // the terminating zero of a path
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
@@ -32,8 +34,7 @@ bool Named(const char* value) { return value != nullptr && *value != '\0'; }
 
 }  // namespace
 
-std::optional<std::string> ChoosePlatform(const Displays& displays,
-                                          std::span<const char* const> arguments) {
+std::optional<std::string> ChoosePlatform(const Displays& displays, std::span<const char* const> arguments) {
     if (displays.qt_qpa_platform && !displays.qt_qpa_platform->empty()) return std::nullopt;
     // Qt reads "-platform NAME", and "--platform NAME" alike, after the program's name.
     for (std::size_t i = 1; i < arguments.size(); ++i) {

@@ -16,16 +16,15 @@ namespace ui {
 // names answer.
 struct Displays {
     std::optional<std::string> qt_qpa_platform;  // QT_QPA_PLATFORM, if set
-    bool x_answers = false;                     // the X server DISPLAY names
-    bool wayland_answers = false;               // the compositor WAYLAND_DISPLAY names
+    bool x_answers = false;                      // the X server DISPLAY names
+    bool wayland_answers = false;                // the compositor WAYLAND_DISPLAY names
 };
 
 // The platform to ask Qt for ("xcb", "wayland"), or nothing to leave the
 // choice to Qt: when the user named one, or when no display answers (Qt then
 // fails, and the start-up says what is missing). `arguments` is the command
 // line, the program's name first.
-std::optional<std::string> ChoosePlatform(const Displays& displays,
-                                          std::span<const char* const> arguments);
+std::optional<std::string> ChoosePlatform(const Displays& displays, std::span<const char* const> arguments);
 
 // Whether a server accepts a connection on the local socket a display name
 // leads to. A DISPLAY naming another host is taken as answering (the X

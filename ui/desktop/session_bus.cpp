@@ -107,9 +107,8 @@ void ConnectSessionBusAside() {
 void SettleSessionBus() {
     if (!question) return;
     std::unique_lock lock(question->mutex);
-    question->changed.wait_until(lock, question->deadline, [] {
-        return question->state != BusQuestion::State::Asking;
-    });
+    question->changed.wait_until(lock, question->deadline,
+                                 [] { return question->state != BusQuestion::State::Asking; });
     if (question->state == BusQuestion::State::Answered) return;
     question->state = BusQuestion::State::Left;
     lock.unlock();

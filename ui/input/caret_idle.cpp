@@ -21,16 +21,15 @@ CaretIdle::~CaretIdle() {
 
 bool CaretIdle::eventFilter(QObject*, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::WindowActivate:
-        Resume();
-        idle_timer_->start();  // restarts the count
-        break;
-    default:
-        break;
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::WindowActivate:
+            Resume();
+            idle_timer_->start();  // restarts the count
+            break;
+        default: break;
     }
     return false;
 }

@@ -18,8 +18,7 @@ class CaretIdle : public QObject {
 public:
     static constexpr std::chrono::milliseconds kDefaultDelay{10'000};
 
-    explicit CaretIdle(QObject* parent = nullptr,
-                       std::chrono::milliseconds delay = kDefaultDelay);
+    explicit CaretIdle(QObject* parent = nullptr, std::chrono::milliseconds delay = kDefaultDelay);
     ~CaretIdle() override;
 
     bool Blinking() const { return stopped_flash_time_ == 0; }
@@ -31,7 +30,7 @@ private:
     void Stop();
     void Resume();
 
-    QTimer* idle_timer_;  // a child: the count of idle time
+    QTimer* idle_timer_;          // a child: the count of idle time
     int stopped_flash_time_ = 0;  // the flash time to put back; 0 while blinking
 };
 

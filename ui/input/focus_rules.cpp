@@ -12,24 +12,21 @@ bool FocusRules::eventFilter(QObject* watched, QEvent* event) {
     if (!watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
-    case QEvent::WindowActivate:
-    case QEvent::EnabledChange:
-        if (widget == Form()) RestoreFocus();
-        return false;
-    case QEvent::FocusIn:
-        if (widget->window() == Form())
-            OnFocusIn(widget, static_cast<QFocusEvent*>(event)->reason());
-        return false;
-    case QEvent::FocusOut:
-        if (widget->window() == Form())
-            OnFocusOut(widget, static_cast<QFocusEvent*>(event)->reason());
-        return false;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-               widget->window() == Form() && DropsPress(widget);
-    default:
-        return false;
+        case QEvent::WindowActivate:
+        case QEvent::EnabledChange:
+            if (widget == Form()) RestoreFocus();
+            return false;
+        case QEvent::FocusIn:
+            if (widget->window() == Form()) OnFocusIn(widget, static_cast<QFocusEvent*>(event)->reason());
+            return false;
+        case QEvent::FocusOut:
+            if (widget->window() == Form()) OnFocusOut(widget, static_cast<QFocusEvent*>(event)->reason());
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+                   widget->window() == Form() && DropsPress(widget);
+        default: return false;
     }
 }
 
@@ -47,8 +44,7 @@ void FocusRules::OnFocusIn(QWidget* widget, Qt::FocusReason reason) {
     if (IndexOfControl(stops, widget) >= 0) last_focus_ = widget;
     // The active button follows the focus: the focused button, or none.
     for (const FocusStop& stop : stops) {
-        if (auto* button = qobject_cast<QPushButton*>(stop.control))
-            button->setDefault(button == widget);
+        if (auto* button = qobject_cast<QPushButton*>(stop.control)) button->setDefault(button == widget);
     }
     auto* edit = qobject_cast<QLineEdit*>(widget);
     if (edit == nullptr || reason == Qt::PopupFocusReason) return;

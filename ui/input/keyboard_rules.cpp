@@ -10,17 +10,15 @@
 namespace ui {
 namespace {
 
-constexpr Qt::KeyboardModifiers kShiftCtrlAlt =
-    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+constexpr Qt::KeyboardModifiers kShiftCtrlAlt = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 
 bool IsArrow(int key) {
-    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
-           key == Qt::Key_Down;
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
 bool IsFormKey(int key) {
-    return IsArrow(key) || key == Qt::Key_Tab || key == Qt::Key_Backtab ||
-           key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+    return IsArrow(key) || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return ||
+           key == Qt::Key_Enter || key == Qt::Key_Escape;
 }
 
 }  // namespace
@@ -51,34 +49,34 @@ bool KeyboardRules::HandleKey(QWidget* receiver, const QKeyEvent& key) {
     if (modifiers & Qt::AltModifier) return true;
 
     switch (code) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: {
-        if (modifiers & Qt::ControlModifier) return true;
-        const bool forward = code == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
-        if (QWidget* next = NextControl(TabOrder(), focus, forward, Walk::TabStops))
-            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        return true;
-    }
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down: {
-        const bool forward = code == Qt::Key_Right || code == Qt::Key_Down;
-        if (QWidget* next = NextControl(TabOrder(), focus, forward, Walk::AllControls))
-            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        return true;
-    }
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // The active button is the focused one; every key-down counts,
-        // auto-repeat included.
-        if (modifiers == Qt::NoModifier) {
-            auto* button = qobject_cast<QPushButton*>(focus);
-            if (button != nullptr && IndexOfControl(TabOrder(), button) >= 0) button->click();
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: {
+            if (modifiers & Qt::ControlModifier) return true;
+            const bool forward = code == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
+            if (QWidget* next = NextControl(TabOrder(), focus, forward, Walk::TabStops))
+                next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
         }
-        return true;
-    default:  // Esc
-        return true;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+        case Qt::Key_Down: {
+            const bool forward = code == Qt::Key_Right || code == Qt::Key_Down;
+            if (QWidget* next = NextControl(TabOrder(), focus, forward, Walk::AllControls))
+                next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // The active button is the focused one; every key-down counts,
+            // auto-repeat included.
+            if (modifiers == Qt::NoModifier) {
+                auto* button = qobject_cast<QPushButton*>(focus);
+                if (button != nullptr && IndexOfControl(TabOrder(), button) >= 0) button->click();
+            }
+            return true;
+        default:  // Esc
+            return true;
     }
 }
 

@@ -19,8 +19,7 @@ int IndexOfControl(const std::vector<FocusStop>& stops, const QWidget* widget) {
     return -1;
 }
 
-QWidget* NextControl(const std::vector<FocusStop>& stops, const QWidget* current, bool forward,
-                     Walk walk) {
+QWidget* NextControl(const std::vector<FocusStop>& stops, const QWidget* current, bool forward, Walk walk) {
     const int count = static_cast<int>(stops.size());
     if (count == 0) return nullptr;
     int index = IndexOfControl(stops, current);
@@ -28,8 +27,7 @@ QWidget* NextControl(const std::vector<FocusStop>& stops, const QWidget* current
     for (int step = 1; step <= count; ++step) {
         const int at = ((index + (forward ? step : -step)) % count + count) % count;
         const FocusStop& stop = stops[at];
-        if ((walk == Walk::AllControls || stop.tab_stop) && CanTakeFocus(stop.control))
-            return stop.control;
+        if ((walk == Walk::AllControls || stop.tab_stop) && CanTakeFocus(stop.control)) return stop.control;
     }
     return nullptr;
 }

@@ -29,7 +29,6 @@ int IndexOfControl(const std::vector<FocusStop>& stops, const QWidget* widget);
 // The control after (forward) or before `current` that can take the focus,
 // cycling; `current` may be outside the list (the walk then starts at an end).
 // Null when no control qualifies.
-QWidget* NextControl(const std::vector<FocusStop>& stops, const QWidget* current, bool forward,
-                     Walk walk);
+QWidget* NextControl(const std::vector<FocusStop>& stops, const QWidget* current, bool forward, Walk walk);
 
 }  // namespace ui

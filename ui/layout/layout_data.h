@@ -47,7 +47,7 @@ struct TControlData {
 };
 
 struct TFormData {
-    std::string_view caption;  // UTF-8
+    std::string_view caption;      // UTF-8
     int left, top, width, height;  // outer rectangle, frame included
     TColor color;
     TFontData font;

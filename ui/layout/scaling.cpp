@@ -19,8 +19,8 @@ int FormFontHeight(const TFormData& form, int pixels_per_inch) {
     return form.font.height;
 }
 
-ScaledLayout ScaleLayout(const TFormData& form, std::span<const TControlData> controls,
-                          int pixels_per_inch, int measured_text_height) {
+ScaledLayout ScaleLayout(const TFormData& form, std::span<const TControlData> controls, int pixels_per_inch,
+                         int measured_text_height) {
     const int m = measured_text_height;
     const int d = form.text_height;
     ScaledLayout result{FormFontHeight(form, pixels_per_inch), {}};
@@ -28,14 +28,13 @@ ScaledLayout ScaleLayout(const TFormData& form, std::span<const TControlData> co
     const TFontData default_font = DefaultFont(pixels_per_inch);
     for (const TControlData& c : controls) {
         ScaledControl out{{c.left, c.top, c.width, c.height},
-                           c.parent_font ? result.form_font_height : c.font.height};
+                          c.parent_font ? result.form_font_height : c.font.height};
         if (m != d) {
             Bounds& b = out.bounds;
             b.left = MulDiv(c.left, m, d);
             b.top = MulDiv(c.top, m, d);
             b.width = MulDiv(c.left + c.width, m, d) - b.left;
-            if (c.control_class != TControlClass::TEdit)
-                b.height = MulDiv(c.top + c.height, m, d) - b.top;
+            if (c.control_class != TControlClass::TEdit) b.height = MulDiv(c.top + c.height, m, d) - b.top;
             if (!c.parent_font && c.font != default_font)
                 out.font_height = ScaledFontHeight(c.font.height, pixels_per_inch, m, d);
         }

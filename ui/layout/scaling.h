@@ -53,7 +53,7 @@ int FormFontHeight(const TFormData& form, int pixels_per_inch);
 
 // The whole rule. Edit boxes keep their stored height here (their height
 // follows their font afterwards), as do the labels' sizes before auto-size.
-ScaledLayout ScaleLayout(const TFormData& form, std::span<const TControlData> controls,
-                          int pixels_per_inch, int measured_text_height);
+ScaledLayout ScaleLayout(const TFormData& form, std::span<const TControlData> controls, int pixels_per_inch,
+                         int measured_text_height);
 
 }  // namespace ui

@@ -18,7 +18,8 @@ constexpr const char* kReplacementFace = "DejaVu Sans Condensed";
 }  // namespace
 
 void ApplyClassicLook() {
-    if (qobject_cast<ClassicStyle*>(QApplication::style()) == nullptr) QApplication::setStyle(new ClassicStyle);
+    if (qobject_cast<ClassicStyle*>(QApplication::style()) == nullptr)
+        QApplication::setStyle(new ClassicStyle);
 }
 
 QString ReplacementFace(std::string_view face) {

@@ -15,12 +15,14 @@ namespace {
 // The parts drawn of one-pixel lines and patterns: the edit box's panel and
 // sunken edge, the push button's faces, the default button's frame, the
 // focus mark and the frames of menus and panels.
+// clang-format off
 constexpr std::array kEdgeElements = {
     QStyle::PE_Frame,              QStyle::PE_FrameLineEdit,      QStyle::PE_PanelLineEdit,
     QStyle::PE_PanelButtonCommand, QStyle::PE_PanelButtonBevel,   QStyle::PE_FrameButtonBevel,
     QStyle::PE_FrameDefaultButton, QStyle::PE_FrameFocusRect,     QStyle::PE_FrameMenu,
     QStyle::PE_PanelMenu,          QStyle::PE_FrameWindow,        QStyle::PE_FrameGroupBox,
 };
+// clang-format on
 
 bool IsEdge(QStyle::PrimitiveElement element) {
     return std::find(kEdgeElements.begin(), kEdgeElements.end(), element) != kEdgeElements.end();

@@ -32,6 +32,7 @@ struct RoleColor {
 // The dark colours of GNOME's own dark theme. Highlight and shadow stand
 // apart from the face by the same steps as in a light scheme, so the etched
 // frame and the boxes' sunken edges show.
+// clang-format off
 constexpr std::array<RoleColor, 17> kDarkColors = {{
     {QPalette::Window, 0xff353535},          // clBtnFace's neighbour: the form's own colour
     {QPalette::Button, 0xff353535},          // clBtnFace
@@ -51,6 +52,7 @@ constexpr std::array<RoleColor, 17> kDarkColors = {{
     {QPalette::ToolTipBase, 0xff1e1e1e},
     {QPalette::ToolTipText, 0xffeeeeec},
 }};
+// clang-format on
 constexpr QRgb kDarkDisabledText = 0xff8b8e8f;
 
 // The palette Qt started with, kept the first time another one is applied.

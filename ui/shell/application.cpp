@@ -90,8 +90,7 @@ TApplication::TApplication(int& argc, char** argv)
     setQuitOnLastWindowClosed(false);  // the main window's close decides
 
     termination_signals_ = new TerminationSignals(this);
-    connect(termination_signals_, &TerminationSignals::Received, this,
-            &TApplication::RequestTermination);
+    connect(termination_signals_, &TerminationSignals::Received, this, &TApplication::RequestTermination);
 
     // From here on an exit(), ours or the toolkit's (it calls exit(1) when
     // the display's connection breaks), is known as such: the objects the
@@ -158,8 +157,7 @@ void ReportFatalFailure(const Failure& failure, std::uintptr_t address) {
     // A box needs the display, so the application object; once the event
     // loop has been told to end, no event loop runs any more, so no box; and
     // none while exit() runs, which may be because the display is gone.
-    const bool can_show_box = !exiting &&
-                              qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+    const bool can_show_box = !exiting && qobject_cast<QApplication*>(QCoreApplication::instance()) &&
                               !(Application && Application->TerminationRequested());
     ShowFatalFailure(failure, address, can_show_box);
     if (exiting) std::_Exit(1);  // exit() must not begin a second time

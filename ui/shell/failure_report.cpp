@@ -22,8 +22,8 @@ namespace {
 std::string TypeName(const std::type_info* type) {
     if (!type) return "unknown";
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
+                                                std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type->name());
 }
 
@@ -70,16 +70,13 @@ void ReportFailure(const Failure& failure, const QString& caption) {
     if (focus) focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-std::uintptr_t CodeAddress() {
-    return reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
-}
+std::uintptr_t CodeAddress() { return reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)); }
 
-std::string FatalFailureText(const Failure& failure, std::string_view module,
-                             std::uint32_t address) {
+std::string FatalFailureText(const Failure& failure, std::string_view module, std::uint32_t address) {
     char hex[9];
     std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(address));
-    std::string text = "Exception " + failure.class_name + " in module " + std::string(module) +
-                       " at " + hex + ".\n" + failure.message;
+    std::string text = "Exception " + failure.class_name + " in module " + std::string(module) + " at " +
+                       hex + ".\n" + failure.message;
     if (!failure.message.empty() && failure.message.back() != '.') text += '.';
     text += '\n';
     if (text.size() > kMaxFatalTextLength) {
@@ -100,8 +97,7 @@ std::uint32_t OffsetInExecutable(std::uintptr_t address) {
 
 void ShowFatalFailure(const Failure& failure, std::uintptr_t address, bool show_box) {
     std::string path = ExecutablePath();
-    std::string text =
-        FatalFailureText(failure, FileNameOf(path), OffsetInExecutable(address));
+    std::string text = FatalFailureText(failure, FileNameOf(path), OffsetInExecutable(address));
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
     if (show_box) {

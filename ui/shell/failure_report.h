@@ -39,8 +39,7 @@ std::uintptr_t CodeAddress();
 // a "." added unless it is empty or already ends in one; at most
 // kMaxFatalTextLength bytes, never cut inside a UTF-8 character.
 inline constexpr std::size_t kMaxFatalTextLength = 1024;
-std::string FatalFailureText(const Failure& failure, std::string_view module,
-                             std::uint32_t address);
+std::string FatalFailureText(const Failure& failure, std::string_view module, std::uint32_t address);
 
 // The executable's file name and `address` as an offset from where the
 // executable is loaded (8 hex digits).

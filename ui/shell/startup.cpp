@@ -97,14 +97,15 @@ std::string PlatformFailure(const QString& fatal) {
 
     switch (fault) {
         case PlatformFault::NoDisplay:
-            return "no display: no X server or Wayland compositor reachable (" + DisplayOf("DISPLAY") +
-                   ", " + DisplayOf("WAYLAND_DISPLAY") + "; " + cause + ")";
+            return "no display: no X server or Wayland compositor reachable (" + DisplayOf("DISPLAY") + ", " +
+                   DisplayOf("WAYLAND_DISPLAY") + "; " + cause + ")";
         case PlatformFault::UnknownPlatform: {
             // Where Wayland is wanted and its plugin is not installed: which
             // package brings it.
             if (cause.starts_with("Could not find the Qt platform plugin \"wayland\"") && WaylandWanted())
-                return std::string("cannot open a window on Wayland: Qt's Wayland plugin is missing; "
-                                   "install the package ") +
+                return std::string(
+                           "cannot open a window on Wayland: Qt's Wayland plugin is missing; "
+                           "install the package ") +
                        kWaylandPluginPackage + " (" + DisplayOf("DISPLAY") + ", " +
                        DisplayOf("WAYLAND_DISPLAY") + ")";
             const QString list = QStringLiteral("Available platform plugins are: ");

@@ -27,6 +27,7 @@ TEST_F(Drawing, GroupFrameIsTwoOutlinesOnTheirRowsAndColumns) {
         int x, y;
         QRgb expected;
     } pixels[] = {
+        // clang-format off
         {8, 120, dark},   {9, 120, light},  {10, 120, face},  {7, 120, face},   // left
         {207, 120, dark}, {208, 120, light}, {206, 120, face},                   // right
         {100, 159, dark}, {100, 160, light}, {100, 158, face}, {100, 161, face}, // bottom
@@ -34,6 +35,7 @@ TEST_F(Drawing, GroupFrameIsTwoOutlinesOnTheirRowsAndColumns) {
         {180, 93, dark},  {180, 94, light},                                      // top, after it
         {8, 93, dark},    {207, 94, dark},  {9, 159, dark},   {8, 160, face},   // corners
         {208, 93, face},  {208, 160, light}, {207, 160, light},
+        // clang-format on
     };
     for (const auto& p : pixels)
         EXPECT_EQ(image.pixel(p.x, p.y), p.expected) << "(" << p.x << ", " << p.y << ")";
@@ -50,7 +52,8 @@ TEST_F(Drawing, GroupCaptionInterruptsTheFrameOverExactlyItsExtent) {
     EXPECT_EQ(image.pixel(end, 93), dark);
     EXPECT_EQ(image.pixel(end, 94), light);
     int frame_pixels = 0;
-    for (int x = first; x < end; ++x) frame_pixels += (image.pixel(x, 93) == dark) + (image.pixel(x, 94) == light);
+    for (int x = first; x < end; ++x)
+        frame_pixels += (image.pixel(x, 93) == dark) + (image.pixel(x, 94) == light);
     EXPECT_LT(frame_pixels, caption.width() / 4);
 }
 
@@ -65,7 +68,10 @@ TEST_F(Drawing, LargeCaptionStandsOnButtonFace) {
             const QColor c = image.pixelColor(x, y);
             if (c.rgb() == face) continue;
             // Glyph pixels run from the face colour towards the text colour.
-            if (qAbs(c.lightness() - text.lightness()) < 40) ++text_pixels; else ++other;
+            if (qAbs(c.lightness() - text.lightness()) < 40)
+                ++text_pixels;
+            else
+                ++other;
         }
     EXPECT_GT(text_pixels, 500);
     for (int x = label.left(); x <= label.right(); ++x) EXPECT_EQ(image.pixel(x, label.top()), face) << x;
@@ -78,7 +84,8 @@ TEST_F(Drawing, LabelsUnderTheOperandBoxesNeverShowThrough) {
     form_.Edit2->setText(QStringLiteral("12345678901234567890"));  // a box that holds text, too
     const QImage image = Surface();
     const QRgb window = Rgb(TColor::clWindow);
-    const std::pair<ui::TEdit*, ui::TLabel*> covered[] = {{form_.Edit1, form_.Label1}, {form_.Edit2, form_.Label2}};
+    const std::pair<ui::TEdit*, ui::TLabel*> covered[] = {{form_.Edit1, form_.Label1},
+                                                          {form_.Edit2, form_.Label2}};
     for (const auto& [edit, label] : covered) {
         SCOPED_TRACE(edit->objectName().toStdString());
         const QRect box = edit->geometry();

@@ -59,14 +59,13 @@ protected:
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x) {
                 const QColor seen = image_.pixelColor(x, y);
-                stray += std::abs(seen.red() - colour.red()) > 2 || std::abs(seen.green() - colour.green()) > 2 ||
+                stray += std::abs(seen.red() - colour.red()) > 2 ||
+                         std::abs(seen.green() - colour.green()) > 2 ||
                          std::abs(seen.blue() - colour.blue()) > 2;
             }
         return stray;
     }
-    bool Has(QRect area, QColor colour) const {
-        return Stray(area, colour) < area.width() * area.height();
-    }
+    bool Has(QRect area, QColor colour) const { return Stray(area, colour) < area.width() * area.height(); }
 
     double factor_ = 0;
     std::unique_ptr<TForm1> form_;
@@ -176,10 +175,11 @@ TEST_F(ScaleTest, NoCaptionIsCut) {
     for (const ui::TLabel* label : {form_->Label1, form_->Label2, form_->Label3})
         expect_whole(label->Caption(), label->Font(), label->BoundsRect().size());
     const QFont group_font = form_->GroupBox1->font();
-    expect_whole(form_->GroupBox1->Caption(), group_font, ui::CaptionExtent(group_font, form_->GroupBox1->Caption()));
+    expect_whole(form_->GroupBox1->Caption(), group_font,
+                 ui::CaptionExtent(group_font, form_->GroupBox1->Caption()));
     // And the Result caption shows, inside the window.
-    const QRect result = Device(form_->Label3->BoundsRect().translated(
-        form_->ClientSurface()->mapTo(form_.get(), QPoint(0, 0))));
+    const QRect result = Device(
+        form_->Label3->BoundsRect().translated(form_->ClientSurface()->mapTo(form_.get(), QPoint(0, 0))));
     EXPECT_GT(Stray(result, ui::ColorToRGB(ui::TColor::clBtnFace)), 0);
     for (const ui::TButton* button : {form_->Button1, form_->Button2, form_->Button3, form_->Button4})
         EXPECT_TRUE(Has(Device(OnForm(button, button->rect().adjusted(3, 3, -3, -3))), QColor(255, 0, 0)))

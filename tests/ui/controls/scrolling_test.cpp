@@ -17,6 +17,7 @@ TEST_F(WindowTest, ScrollBarsShowExactlyWhileTheExtentDoesNotFit) {
         int width, height;
         bool horizontal, vertical;
     } cases[] = {
+        // clang-format off
         {209, 238, false, false}, {400, 400, false, false},
         {208, 400, true, false},  {400, 237, false, true},
         {225, 237, false, true},  // the vertical bar leaves 209
@@ -24,6 +25,7 @@ TEST_F(WindowTest, ScrollBarsShowExactlyWhileTheExtentDoesNotFit) {
         {208, 254, true, false},  // the horizontal bar leaves 238
         {208, 253, true, true},
         {100, 100, true, true},
+        // clang-format on
     };
     for (const auto& c : cases) {
         ResizeClientArea(c.width, c.height);
@@ -113,12 +115,14 @@ TEST_F(WindowTest, AFocusedControlIsScrolledIntoViewByTheSmallestMove) {
         QWidget* control;
         int x, y;  // scroll position once it has the focus
     } walk[] = {
+        // clang-format off
         {Form().Button1, 0, 61},   // 16..57 fits across; bottom 145 at the view's foot
         {Form().Edit2, 8, 48},     // wider than the view: its left edge; top 48 above
         {Form().Button2, 8, 61},   // 64..105 fits at 8..112
         {Form().Button3, 49, 61},  // right edge 153 at the view's right
         {Form().Button4, 97, 61},
         {Form().Edit3, 32, 154},   // wider: left edge; bottom 238 at the foot
+        // clang-format on
     };
     for (const auto& step : walk) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -12,12 +12,14 @@
 namespace ui {
 namespace {
 
+// clang-format off
 const QString kTexts[] = {"", "7", "-", "-3", "-0.25", "3.5", "1,5", "abc", "1.5E+20", "-1e-5", " 2 ",
                           "3.5 + 1", "1..2", "Привет", "число 3,5", QString::fromUtf8("x\U0001F600y"),
                           QString::fromUtf8("e\u0301t\u00e9"), "a'b c'"};
 constexpr QAccessible::TextBoundaryType kBoundaries[] = {
     QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
     QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
+// clang-format on
 
 TEST(TextBoundaries, PiecesTileEveryTextAndAnswerEveryOffset) {
     for (const QString& text : kTexts) {
@@ -37,8 +39,12 @@ TEST(TextBoundaries, PiecesTileEveryTextAndAnswerEveryOffset) {
                 const TextPiece after = PieceAround(text, boundary, offset, PieceWhere::After);
                 if (at.start < at.end) {
                     EXPECT_TRUE(at.start <= offset && (offset < at.end || offset == text.size())) << offset;
-                    if (before.start < before.end) { EXPECT_EQ(before.end, at.start) << offset; }
-                    if (after.start < after.end) { EXPECT_EQ(after.start, at.end) << offset; }
+                    if (before.start < before.end) {
+                        EXPECT_EQ(before.end, at.start) << offset;
+                    }
+                    if (after.start < after.end) {
+                        EXPECT_EQ(after.start, at.end) << offset;
+                    }
                 } else {
                     EXPECT_EQ(at, (TextPiece{offset, offset})) << offset;
                 }

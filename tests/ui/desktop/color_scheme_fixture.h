@@ -80,9 +80,10 @@ protected:
     void SaveScreenshot(const char* what) {
         const auto* test = testing::UnitTest::GetInstance()->current_test_info();
         QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        form_->grab().save(QStringLiteral(SCREENSHOT_DIR "/%1-%2-%3.png")
-                               .arg(QString::fromLatin1(test->name()).replace(u'/', u'-'), QLatin1String(what))
-                               .arg(++screenshots_));
+        form_->grab().save(
+            QStringLiteral(SCREENSHOT_DIR "/%1-%2-%3.png")
+                .arg(QString::fromLatin1(test->name()).replace(u'/', u'-'), QLatin1String(what))
+                .arg(++screenshots_));
     }
     int screenshots_ = 0;
 
@@ -105,7 +106,8 @@ protected:
         if (scheme == ui::ColorScheme::Light) {
             EXPECT_EQ(seen.caption, QColor(255, 0, 0)) << seen.caption.name().toStdString();
         } else {
-            EXPECT_GE(ContrastRatio(seen.caption, seen.face), ui::kTextContrast) << seen.caption.name().toStdString();
+            EXPECT_GE(ContrastRatio(seen.caption, seen.face), ui::kTextContrast)
+                << seen.caption.name().toStdString();
             EXPECT_GT(seen.caption.red() - seen.caption.green(), 100) << seen.caption.name().toStdString();
         }
     }
@@ -117,17 +119,17 @@ protected:
         bus_ = std::make_unique<QProcess>();
         const QString address = QStringLiteral("unix:path=") + work_->filePath(QStringLiteral("bus"));
         bus_->start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--address=") + address,
-                     QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(bus_->waitForReadyRead(20000)) << "dbus-daemon did not start: "
-                                                   << bus_->readAllStandardError().toStdString();
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                     QStringLiteral("--address=") + address, QStringLiteral("--print-address=1")});
+        ASSERT_TRUE(bus_->waitForReadyRead(20000))
+            << "dbus-daemon did not start: " << bus_->readAllStandardError().toStdString();
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus_->readLine().trimmed());
         portal_ = std::make_unique<QProcess>();
         QStringList arguments{QString::fromLatin1(initial)};
         if (old) arguments.prepend(QStringLiteral("--old"));
         portal_->start(QStringLiteral(FAKE_PORTAL), arguments);
-        ASSERT_TRUE(portal_->waitForReadyRead(20000)) << "the fake portal did not start: "
-                                                      << portal_->readAllStandardError().toStdString();
+        ASSERT_TRUE(portal_->waitForReadyRead(20000))
+            << "the fake portal did not start: " << portal_->readAllStandardError().toStdString();
         ASSERT_EQ(portal_->readLine().trimmed().toStdString(), "ready");
     }
     // Waits (20 s at most) for a line of the portal's that starts with
@@ -168,4 +170,3 @@ protected:
     std::unique_ptr<QTemporaryDir> work_;
     std::unique_ptr<QProcess> bus_, portal_;
 };
-

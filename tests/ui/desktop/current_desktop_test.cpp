@@ -16,6 +16,7 @@ TEST(CurrentDesktop, AnyNameOfTheListWholeAndInAnyCase) {
         const char* current_desktop;
         bool named;
     } cases[] = {
+        // clang-format off
         {"KDE", true},
         {"kde", true},
         {"X-Cinnamon", true},
@@ -28,6 +29,7 @@ TEST(CurrentDesktop, AnyNameOfTheListWholeAndInAnyCase) {
         {"XKDE", false},
         {"GNOME", false},
         {"ubuntu:GNOME", false},
+        // clang-format on
     };
     for (const auto& c : cases)
         EXPECT_EQ(ui::NamesAnyDesktop(c.current_desktop, kDesktops), c.named) << c.current_desktop;

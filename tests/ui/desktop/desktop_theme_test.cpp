@@ -11,6 +11,7 @@ TEST(DesktopTheme, GtkDesktopsWithoutAThemeOfTheUsersPickGtk) {
         const char* desktop;
         bool gtk;
     } cases[] = {
+        // clang-format off
         {"", "GNOME", true},
         {"", "ubuntu:GNOME", true},  // any name of the list
         {"", "X-Cinnamon", true},
@@ -22,6 +23,7 @@ TEST(DesktopTheme, GtkDesktopsWithoutAThemeOfTheUsersPickGtk) {
         {"", ":", false},
         {"gtk3", "GNOME", false},  // the user's choice stands
         {"gnome", "GNOME", false},
+        // clang-format on
     };
     for (const auto& c : cases)
         EXPECT_EQ(ui::PicksGtkTheme(c.theme, c.desktop), c.gtk) << c.theme << " / " << c.desktop;

@@ -36,7 +36,8 @@ class Settings : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 public:
-    Settings(QObject* parent, QVariant scheme, bool old) : QDBusAbstractAdaptor(parent), scheme_(scheme), old_(old) {}
+    Settings(QObject* parent, QVariant scheme, bool old)
+        : QDBusAbstractAdaptor(parent), scheme_(scheme), old_(old) {}
 
     void Set(const QString& key, const QVariant& value) {
         if (key == QLatin1String(kColorScheme)) scheme_ = value;

@@ -51,7 +51,8 @@ void Announce(bool names_itself) {
     SetWindowProperty(root, wm_check, check);
     const xcb_atom_t supported[] = {Atom("_NET_SUPPORTING_WM_CHECK"), Atom("_NET_REQUEST_FRAME_EXTENTS"),
                                     Atom("_NET_FRAME_EXTENTS")};
-    xcb_change_property(x, XCB_PROP_MODE_REPLACE, root, Atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 3, supported);
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, root, Atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 3,
+                        supported);
     xcb_flush(x);
 }
 
@@ -63,7 +64,8 @@ void Ready() {
 
 void SelectOnRoot(uint32_t mask) {
     std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
-        xcb_request_check(x, xcb_change_window_attributes_checked(x, root, XCB_CW_EVENT_MASK, &mask)), &std::free);
+        xcb_request_check(x, xcb_change_window_attributes_checked(x, root, XCB_CW_EVENT_MASK, &mask)),
+        &std::free);
     if (error) {
         std::fprintf(stderr, "fake_window_manager: another manager runs\n");
         std::exit(1);
@@ -78,7 +80,8 @@ void SelectOnRoot(uint32_t mask) {
     const xcb_atom_t frame_extents = Atom("_NET_FRAME_EXTENTS");
     auto tell = [&](xcb_window_t window) {
         if (extents)
-            xcb_change_property(x, XCB_PROP_MODE_REPLACE, window, frame_extents, XCB_ATOM_CARDINAL, 32, 4, extents);
+            xcb_change_property(x, XCB_PROP_MODE_REPLACE, window, frame_extents, XCB_ATOM_CARDINAL, 32, 4,
+                                extents);
     };
     Ready();
     while (xcb_generic_event_t* event = xcb_wait_for_event(x)) {
@@ -93,7 +96,8 @@ void SelectOnRoot(uint32_t mask) {
                 const auto* configure = reinterpret_cast<xcb_configure_request_event_t*>(event);
                 uint32_t values[7];
                 int count = 0;
-                const uint16_t mask = configure->value_mask & ~(XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE);
+                const uint16_t mask =
+                    configure->value_mask & ~(XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE);
                 if (mask & XCB_CONFIG_WINDOW_X) values[count++] = uint32_t(int32_t(configure->x));
                 if (mask & XCB_CONFIG_WINDOW_Y) values[count++] = uint32_t(int32_t(configure->y));
                 if (mask & XCB_CONFIG_WINDOW_WIDTH) values[count++] = configure->width;
@@ -153,7 +157,8 @@ int main(int argc, char** argv) {
         if (mode == "stale-dead") return 0;  // the check window goes with the connection
         for (;;) pause();
     }
-    std::fprintf(stderr, "usage: fake_window_manager extents LEFT RIGHT TOP BOTTOM | silent | stale-dead | "
-                         "stale-unnamed | listen\n");
+    std::fprintf(stderr,
+                 "usage: fake_window_manager extents LEFT RIGHT TOP BOTTOM | silent | stale-dead | "
+                 "stale-unnamed | listen\n");
     return 2;
 }

@@ -14,6 +14,7 @@ struct FrameCase {
     bool real;
 };
 constexpr int kBig = INT_MAX;
+// clang-format off
 const FrameCase kFrameCases[] = {
     {QMargins(0, 0, 0, 0), true},          // no frame at all
     {QMargins(4, 22, 6, 8), true},         // a title bar and borders
@@ -27,6 +28,7 @@ const FrameCase kFrameCases[] = {
     {QMargins(kBig, kBig, kBig, kBig), false},  // sums past an int
     {QMargins(kBig, 0, 2, 0), false},
 };
+// clang-format on
 
 TEST(FrameExtents, OnlyFramesARealManagerDrawsAreTaken) {
     for (const FrameCase& c : kFrameCases) {

@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr char kAnswer[] = "[ \"$*\" = 'get org.gnome.desktop.interface color-scheme' ] && echo \"'prefer-dark'\"\n";
+constexpr char kAnswer[] =
+    "[ \"$*\" = 'get org.gnome.desktop.interface color-scheme' ] && echo \"'prefer-dark'\"\n";
 
 // This process's resident size in KiB, from /proc.
 long ResidentKib() {
@@ -74,10 +75,12 @@ TEST_P(GnomeDesktopTest, AsksTheDesktopsSetting) {
     ExpectScheme(ui::ColorScheme::Dark);
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, GnomeDesktopTest, testing::Values("GNOME", "ubuntu:GNOME", "Unity", "X-Cinnamon"),
+INSTANTIATE_TEST_SUITE_P(Desktops, GnomeDesktopTest,
+                         testing::Values("GNOME", "ubuntu:GNOME", "Unity", "X-Cinnamon"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
-                             std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+                             std::erase_if(
+                                 name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
                              return name;
                          });
 
@@ -115,7 +118,8 @@ TEST_F(GnomeSettingTest, AHangingToolIsEndedAfterTheLimit) {
 TEST_F(GnomeSettingTest, WhatTheToolLeavesRunningIsEnded) {
     NoBus("GNOME");
     // Answers, but leaves a process behind that holds its output open.
-    InstallGsettings("sleep 600 &\necho $! >\"" + QFile::encodeName(work_->filePath("pid")) + "\"\n" + kAnswer);
+    InstallGsettings("sleep 600 &\necho $! >\"" + QFile::encodeName(work_->filePath("pid")) + "\"\n" +
+                     kAnswer);
     Follow();
     const pid_t left = ToolPid();
     ASSERT_GT(left, 0);
@@ -126,7 +130,8 @@ TEST_F(GnomeSettingTest, WhatTheToolLeavesRunningIsEnded) {
 TEST_F(GnomeSettingTest, TheToolAndItsChildrenEndWithTheProgram) {
     // A tool still running when the program ends (its objects are destroyed)
     // is ended then, with what it started, at once.
-    InstallGsettings("sleep 600 &\necho $! >\"" + QFile::encodeName(work_->filePath("pid")) + "\"\nexec sleep 600\n");
+    InstallGsettings("sleep 600 &\necho $! >\"" + QFile::encodeName(work_->filePath("pid")) +
+                     "\"\nexec sleep 600\n");
     auto tool = std::make_unique<ui::BoundedProcess>();
     tool->Start(QStringLiteral("gsettings"), {});
     const pid_t left = ToolPid();

@@ -52,7 +52,8 @@ protected:
         EXPECT_EQ(seen.box.name().toStdString(), box.name().toStdString());
         EXPECT_GE(ContrastRatio(seen.frame_light, seen.face), 1.1);
         EXPECT_GE(ContrastRatio(seen.frame_dark, seen.face), 1.1);
-        EXPECT_GE(ContrastRatio(seen.caption, seen.face), ui::kTextContrast) << seen.caption.name().toStdString();
+        EXPECT_GE(ContrastRatio(seen.caption, seen.face), ui::kTextContrast)
+            << seen.caption.name().toStdString();
     }
 
     QString user_, system_;

@@ -26,6 +26,7 @@ namespace {
 
 // The menu's entries as Qt's translations for each language give them
 // ("&" marks the accelerator, a tab separates the shortcut).
+// clang-format off
 const std::map<QLocale::Language, std::vector<std::string>> kContextMenus = {
     {QLocale::Russian,
      {"&Отменить действие\tCtrl+Z", "&Повторить действие\tCtrl+Y", "&Вырезать\tCtrl+X",
@@ -37,6 +38,7 @@ const std::map<QLocale::Language, std::vector<std::string>> kContextMenus = {
      {"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
       "Delete", "Select All\tCtrl+A"}},
 };
+// clang-format on
 
 // Opens the box's context menu as a right click does and returns the texts
 // of its entries (separators left out); the menu is closed again.

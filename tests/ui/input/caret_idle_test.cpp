@@ -47,6 +47,7 @@ struct Input {
 
 void PrintTo(const Input& input, std::ostream* os) { *os << input.name; }
 
+// clang-format off
 const Input kInputs[] = {
     {"KeyPress", [](QWidget* control) { QTest::keyClick(control, Qt::Key_Shift); }},
     {"MousePress", [](QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }},
@@ -58,6 +59,7 @@ const Input kInputs[] = {
          QApplication::sendEvent(control, &wheel);
      }},
 };
+// clang-format on
 
 class CaretIdleTest : public FormTest {
 protected:

@@ -69,6 +69,7 @@ TEST_F(FocusTest, EnteringAnEditBoxSelectsAllButAMousePressPlacesTheCaret) {
         std::function<void()> enter;
         bool selects_all;
     };
+    // clang-format off
     const Way ways[] = {
         {"Tab", [&] { Start(form_->Button1); Press(Qt::Key_Tab); }, true},
         {"Shift+Tab", [&] { Start(form_->Button2); Press(Qt::Key_Tab, Qt::ShiftModifier); }, true},
@@ -77,6 +78,7 @@ TEST_F(FocusTest, EnteringAnEditBoxSelectsAllButAMousePressPlacesTheCaret) {
         {"right press", [&] { Start(form_->Edit1); QTest::mousePress(form_->Edit2, Qt::RightButton); QTest::mouseRelease(form_->Edit2, Qt::RightButton); }, true},
         {"left click", [&] { Start(form_->Edit1); QTest::mouseClick(form_->Edit2, Qt::LeftButton, {}, QPoint(4, 16)); }, false},
     };
+    // clang-format on
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         way.enter();
@@ -152,8 +154,7 @@ public:
         victim->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == victim_ && event->type() == QEvent::FocusIn)
-            taker_->setFocus(Qt::OtherFocusReason);
+        if (watched == victim_ && event->type() == QEvent::FocusIn) taker_->setFocus(Qt::OtherFocusReason);
         return false;
     }
 

@@ -27,10 +27,12 @@ protected:
 
     // The field name of a control, for messages.
     std::string Name(const QWidget* control) const {
+        // clang-format off
         const std::pair<const QWidget*, const char*> names[] = {
             {form_->Edit1, "Edit1"},     {form_->Button1, "Button1"}, {form_->Edit2, "Edit2"},
             {form_->GroupBox1, "GroupBox1"}, {form_->Button2, "Button2"}, {form_->Button3, "Button3"},
             {form_->Button4, "Button4"}, {form_->Edit3, "Edit3"}};
+        // clang-format on
         for (const auto& [widget, name] : names)
             if (widget == control) return name;
         return control == nullptr ? "nothing" : "another widget";

@@ -12,18 +12,16 @@ namespace {
 using KeyboardTest = FormTest;
 
 TEST_F(KeyboardTest, TabVisitsTheTabStopsInACycleBothWays) {
-    const std::vector<QWidget*> forward = {form_->Button1, form_->Edit2,   form_->Button2,
-                                           form_->Button3, form_->Button4, form_->Edit3,
-                                           form_->Edit1,   form_->Button1};
+    const std::vector<QWidget*> forward = {form_->Button1, form_->Edit2, form_->Button2, form_->Button3,
+                                           form_->Button4, form_->Edit3, form_->Edit1,   form_->Button1};
     ASSERT_EQ(Focus(), form_->Edit1);
     for (QWidget* expected : forward) {
         Press(Qt::Key_Tab);
         EXPECT_EQ(Focus(), expected);
     }
     // Back from Button1: Edit1, then around the end of the list.
-    const std::vector<QWidget*> backward = {form_->Edit1,   form_->Edit3,   form_->Button4,
-                                            form_->Button3, form_->Button2, form_->Edit2,
-                                            form_->Button1, form_->Edit1};
+    const std::vector<QWidget*> backward = {form_->Edit1,   form_->Edit3, form_->Button4, form_->Button3,
+                                            form_->Button2, form_->Edit2, form_->Button1, form_->Edit1};
     for (QWidget* expected : backward) {
         Press(Qt::Key_Tab, Qt::ShiftModifier);
         EXPECT_EQ(Focus(), expected);
@@ -67,8 +65,7 @@ TEST_F(KeyboardTest, ArrowKeysWalkEveryControlOutsideTheEditBoxes) {
     form_->Edit2->setText(QStringLiteral("3,5"));
     form_->Edit3->setText(QStringLiteral("-1"));
     for (const Case& c : cases) {
-        SCOPED_TRACE(Name(c.from) + " " +
-                     QKeySequence(c.key | c.modifiers).toString().toStdString());
+        SCOPED_TRACE(Name(c.from) + " " + QKeySequence(c.key | c.modifiers).toString().toStdString());
         Start(c.from);
         Press(c.key, c.modifiers);
         EXPECT_EQ(Focus(), c.to);
@@ -85,8 +82,8 @@ TEST_F(KeyboardTest, ArrowKeysInAnEditBoxMoveItsCaretOnly) {
     const struct {
         Qt::Key key;
         int caret;
-    } steps[] = {{Qt::Key_Left, 3}, {Qt::Key_Left, 2}, {Qt::Key_Right, 3},
-                 {Qt::Key_Up, 3},   {Qt::Key_Down, 3}};
+    } steps[] = {
+        {Qt::Key_Left, 3}, {Qt::Key_Left, 2}, {Qt::Key_Right, 3}, {Qt::Key_Up, 3}, {Qt::Key_Down, 3}};
     for (const auto& step : steps) {
         Press(step.key);
         EXPECT_EQ(Focus(), form_->Edit2);

@@ -18,6 +18,7 @@ struct MulDivCase {
 };
 
 TEST(MulDiv, RoundsHalvesAwayFromZeroWithA64BitProduct) {
+    // clang-format off
     const MulDivCase cases[] = {
         {8, 16, 13, 10},          // 9.85
         {16, 16, 13, 20},         // 19.69
@@ -39,6 +40,7 @@ TEST(MulDiv, RoundsHalvesAwayFromZeroWithA64BitProduct) {
         {INT_MIN, -1, 1, -1},
         {5, 5, 0, -1},             // no denominator
     };
+    // clang-format on
     for (const MulDivCase& c : cases)
         EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
             << c.number << " * " << c.numerator << " / " << c.denominator;
@@ -58,8 +60,10 @@ struct Expected {
     int font_height;
 };
 
-void ExpectScaled(int pixels_per_inch, int measured, int form_font_height, std::span<const Expected> expected) {
-    const ui::ScaledLayout scaled = ui::ScaleLayout(Form1Layout(), Form1Controls(), pixels_per_inch, measured);
+void ExpectScaled(int pixels_per_inch, int measured, int form_font_height,
+                  std::span<const Expected> expected) {
+    const ui::ScaledLayout scaled =
+        ui::ScaleLayout(Form1Layout(), Form1Controls(), pixels_per_inch, measured);
     EXPECT_EQ(scaled.form_font_height, form_font_height);
     ASSERT_EQ(scaled.controls.size(), Form1Controls().size());
     ASSERT_EQ(expected.size(), Form1Controls().size());
@@ -78,6 +82,7 @@ void ExpectScaled(int pixels_per_inch, int measured, int form_font_height, std::
 
 TEST(ScaleLayout, WorkedExampleAt120DpiWithTextHeight16) {
     // Edit boxes keep their stored height: theirs follows their font later.
+    // clang-format off
     const Expected expected[] = {
         {"Label1", {10, 20, 175, 16}, -15},
         {"Label2", {10, 69, 173, 16}, -15},
@@ -91,10 +96,12 @@ TEST(ScaleLayout, WorkedExampleAt120DpiWithTextHeight16) {
         {"Button4", {197, 138, 50, 40}, -23},
         {"Edit3", {39, 256, 189, 32}, -23},
     };
+    // clang-format on
     ExpectScaled(120, 16, -14, expected);
 }
 
 TEST(ScaleLayout, TextHeightAsStoredScalesNothingButTheFormFont) {
+    // clang-format off
     const Expected expected[] = {
         {"Label1", {8, 16, 142, 13}, -11},   {"Label2", {8, 56, 141, 13}, -11},
         {"Label3", {32, 168, 155, 37}, -32}, {"GroupBox1", {8, 88, 201, 73}, -14},
@@ -103,11 +110,13 @@ TEST(ScaleLayout, TextHeightAsStoredScalesNothingButTheFormFont) {
         {"Button3", {112, 112, 41, 33}, -19}, {"Button4", {160, 112, 41, 33}, -19},
         {"Edit3", {32, 208, 153, 32}, -19},
     };
+    // clang-format on
     ExpectScaled(120, 13, -14, expected);
 }
 
 TEST(ScaleLayout, A96DpiScreenWhoseFontMeasuresLessShrinksTheLayout) {
     // 12/13, as a face with a "0" of 12 pixels at 11 pixels would give.
+    // clang-format off
     const Expected expected[] = {
         {"Label1", {7, 15, 131, 12}, -9},    {"Label2", {7, 52, 131, 12}, -9},
         {"Label3", {30, 155, 143, 34}, -29}, {"GroupBox1", {7, 81, 186, 68}, -11},
@@ -116,6 +125,7 @@ TEST(ScaleLayout, A96DpiScreenWhoseFontMeasuresLessShrinksTheLayout) {
         {"Button3", {103, 103, 38, 31}, -17}, {"Button4", {148, 103, 38, 31}, -17},
         {"Edit3", {30, 192, 141, 32}, -17},
     };
+    // clang-format on
     ExpectScaled(96, 12, -11, expected);
 }
 

@@ -13,8 +13,10 @@ TEST(CaptionExtent, AmpersandMarksAnAcceleratorAndTabsExpand) {
     const int plain = ui::CaptionExtent(font, QStringLiteral("Ok")).width();
     EXPECT_EQ(ui::CaptionExtent(font, QStringLiteral("&Ok")).width(), plain);
     EXPECT_GT(ui::CaptionExtent(font, QStringLiteral("&&Ok")).width(), plain);  // a literal "&"
-    EXPECT_GE(ui::CaptionExtent(font, QStringLiteral("O\tk")).width(), plain + QFontMetrics(font).horizontalAdvance(' '));
-    EXPECT_EQ(ui::CaptionExtent(font, QStringLiteral("O\nk")).height(), QFontMetrics(font).height());  // one line
+    EXPECT_GE(ui::CaptionExtent(font, QStringLiteral("O\tk")).width(),
+              plain + QFontMetrics(font).horizontalAdvance(' '));
+    EXPECT_EQ(ui::CaptionExtent(font, QStringLiteral("O\nk")).height(),
+              QFontMetrics(font).height());  // one line
 }
 
 }  // namespace

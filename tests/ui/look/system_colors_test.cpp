@@ -25,7 +25,8 @@ TEST(ContrastRatio, MeasuresAsWcagDoes) {
         {QColor(0xff8080), QColor(0x353535), 5.05},
     };
     for (const auto& c : cases) {
-        EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.005) << c.a.name().toStdString() << " on " << c.b.name().toStdString();
+        EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.005)
+            << c.a.name().toStdString() << " on " << c.b.name().toStdString();
         EXPECT_DOUBLE_EQ(ContrastRatio(c.a, c.b), ContrastRatio(c.b, c.a));
     }
 }
@@ -79,7 +80,8 @@ TEST_F(RedOnFace, IsReadableOnEveryDarkFace) {
         }
     }
     ui::ApplyColorScheme(ui::ColorScheme::Dark);
-    EXPECT_GE(ContrastRatio(ui::ColorToRGB(ui::TColor::clRed), ui::ColorToRGB(ui::TColor::clBtnFace)), ui::kTextContrast)
+    EXPECT_GE(ContrastRatio(ui::ColorToRGB(ui::TColor::clRed), ui::ColorToRGB(ui::TColor::clBtnFace)),
+              ui::kTextContrast)
         << "the dark scheme";
 }
 

@@ -23,8 +23,8 @@ struct Case {
     const char* name;
     QStringList arguments;
     int exit_code;
-    Stream stream;          // where the first line goes; the other one stays empty
-    QString first_line;     // whole, or its start when it ends in "..."
+    Stream stream;                   // where the first line goes; the other one stays empty
+    QString first_line;              // whole, or its start when it ends in "..."
     bool stop_when_running = false;  // a start: ended by SIGTERM once it runs
     bool output_full = false;        // standard output is /dev/full
 };
@@ -34,6 +34,7 @@ const QString kVersion = QStringLiteral(SIMPLECALC_VERSION_LINE);
 const QString kUsage = QStringLiteral("Usage: simplecalc [options]");
 const QString kFull = QStringLiteral("simplecalc: write error: No space left on device");
 
+// clang-format off
 const Case kCases[] = {
     {"Help", {"--help"}, 0, Stream::Out, kUsage},
     {"HelpShort", {"-h"}, 0, Stream::Out, kUsage},
@@ -60,6 +61,7 @@ const Case kCases[] = {
     {"HelpToFullOutput", {"--help"}, 1, Stream::Err, kFull, false, true},
     {"VersionToFullOutput", {"--version"}, 1, Stream::Err, kFull, false, true},
 };
+// clang-format on
 
 void PrintTo(const Case& c, std::ostream* os) {
     *os << "simplecalc " << c.arguments.join(QLatin1Char(' ')).toStdString();

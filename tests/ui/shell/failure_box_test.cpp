@@ -73,13 +73,12 @@ struct MessageCase {
     friend void PrintTo(const MessageCase& c, std::ostream* os) { *os << '"' << c.message << '"'; }
 };
 
-class FailureBoxMessageTest : public FailureBoxTest,
-                              public testing::WithParamInterface<MessageCase> {};
+class FailureBoxMessageTest : public FailureBoxTest, public testing::WithParamInterface<MessageCase> {};
 
 TEST_P(FailureBoxMessageTest, ClickShowsOneStopBoxWithTitleAndPlainText) {
     const MessageCase& c = GetParam();
     form.action = [&c] { throw calc::EConvertError(c.message); };
-        BoxWatch watch([&](QMessageBox& box) {
+    BoxWatch watch([&](QMessageBox& box) {
         EXPECT_EQ(box.windowTitle(), Application->Caption());
         EXPECT_EQ(box.text(), c.shown);
         EXPECT_EQ(box.textFormat(), Qt::PlainText);
@@ -100,6 +99,7 @@ TEST_P(FailureBoxMessageTest, ClickShowsOneStopBoxWithTitleAndPlainText) {
     EXPECT_EQ(form.runs, 1);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Messages, FailureBoxMessageTest,
     testing::Values(
@@ -112,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"'1,5' is not a valid floating point value",
                     QStringLiteral("'1,5' is not a valid floating point value.")},
         MessageCase{"Сбой!", QStringLiteral("Сбой!")}, MessageCase{"", QString()}));
+// clang-format on
 
 TEST_F(FailureBoxTest, EveryKindOfExceptionAndEventIsGuarded) {
     struct Case {
@@ -120,6 +121,7 @@ TEST_F(FailureBoxTest, EveryKindOfExceptionAndEventIsGuarded) {
         std::function<void()> action;
         QString shown;
     } cases[] = {
+        // clang-format off
         {"click, std::runtime_error", [](TestForm& f) { ClickThroughWindow(f.button); },
          [] { throw std::runtime_error("Disk on fire"); }, QStringLiteral("Disk on fire.")},
         {"key press in an edit box",
@@ -138,12 +140,13 @@ TEST_F(FailureBoxTest, EveryKindOfExceptionAndEventIsGuarded) {
          QStringLiteral("Invalid floating point operation.")},
         {"not an std::exception", [](TestForm& f) { ClickThroughWindow(f.button); },
          [] { throw 7; }, QString()},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         form.action = c.action;
         int runs = form.runs;
-                QString text = QStringLiteral("no box");
+        QString text = QStringLiteral("no box");
         BoxWatch watch([&](QMessageBox& box) { text = box.text(); });
         c.trigger(form);
         EXPECT_EQ(form.runs, runs + 1);
@@ -154,7 +157,7 @@ TEST_F(FailureBoxTest, EveryKindOfExceptionAndEventIsGuarded) {
 
 TEST_F(FailureBoxTest, WindowRefusesClicksWhileTheBoxIsOpen) {
     form.action = [] { throw calc::EZeroDivide("Floating point division by zero"); };
-        BoxWatch watch([&](QMessageBox&) {
+    BoxWatch watch([&](QMessageBox&) {
         ClickThroughWindow(form.button);
         ClickThroughWindow(form.button);
         QTest::keyClick(form.windowHandle(), Qt::Key_Space);
@@ -213,9 +216,8 @@ TEST_F(FailureBoxTest, EndsAMouseGrab) {
     auto* button = new GrabbingButton(QStringLiteral("Grab"), &form);
     button->show();
     QWidget* grabber_during_box = button;
-        BoxWatch watch([&](QMessageBox&) { grabber_during_box = QWidget::mouseGrabber(); });
-    QTest::mousePress(form.windowHandle(), Qt::LeftButton, {},
-                      button->mapTo(&form, button->rect().center()));
+    BoxWatch watch([&](QMessageBox&) { grabber_during_box = QWidget::mouseGrabber(); });
+    QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, button->mapTo(&form, button->rect().center()));
     EXPECT_TRUE(watch.Seen());
     EXPECT_EQ(grabber_during_box, nullptr);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
@@ -228,7 +230,7 @@ TEST_F(FailureBoxTest, ScreenReaderFindsTextAndTheOneButton) {
     QStringList texts;
     int buttons = 0;
     QString button_name;
-        BoxWatch watch([&](QMessageBox& box) {
+    BoxWatch watch([&](QMessageBox& box) {
         QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&box);
         ASSERT_NE(root, nullptr);
         std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
@@ -244,7 +246,8 @@ TEST_F(FailureBoxTest, ScreenReaderFindsTextAndTheOneButton) {
     });
     ClickThroughWindow(form.button);
     EXPECT_TRUE(watch.Seen());
-    EXPECT_TRUE(texts.contains(QStringLiteral("Floating point division by zero."))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Floating point division by zero.")))
+        << texts.join('|').toStdString();
     EXPECT_EQ(buttons, 1);
     EXPECT_EQ(button_name.remove(QLatin1Char('&')), QStringLiteral("OK"));
 }

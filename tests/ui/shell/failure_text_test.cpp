@@ -16,6 +16,7 @@ TEST(FailureBoxTextTest, AddsAFullStopAfterCodesAboveIt) {
     struct Case {
         std::string message, text;
     } cases[] = {
+        // clang-format off
         {"Floating point division by zero", "Floating point division by zero."},
         {"'abc' is not a valid floating point value", "'abc' is not a valid floating point value."},
         {"", ""},
@@ -32,6 +33,7 @@ TEST(FailureBoxTextTest, AddsAFullStopAfterCodesAboveIt) {
         {"\x7F", "\x7F."},
         {"café", "café."},  // last byte A9: compared as unsigned
         {"Сумма", "Сумма."},
+        // clang-format on
     };
     for (const Case& c : cases) EXPECT_EQ(ui::FailureBoxText(c.message), c.text) << c.message;
 }
@@ -42,6 +44,7 @@ TEST(FatalFailureTextTest, FollowsTheFormat) {
         std::uint32_t address;
         std::string text;
     } cases[] = {
+        // clang-format off
         {{"EConvertError", "'x' is not a valid floating point value"}, 0x1A2B,
          "Exception EConvertError in module simplecalc at 00001A2B.\n"
          "'x' is not a valid floating point value.\n"},
@@ -50,9 +53,9 @@ TEST(FatalFailureTextTest, FollowsTheFormat) {
         // Unlike the failure box, only "." counts as a full stop here.
         {{"Exception", "Stop!"}, 0, "Exception Exception in module simplecalc at 00000000.\nStop!.\n"},
         {{"Exception", ""}, 0x10, "Exception Exception in module simplecalc at 00000010.\n\n"},
+        // clang-format on
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ui::FatalFailureText(c.failure, "simplecalc", c.address), c.text);
+    for (const Case& c : cases) EXPECT_EQ(ui::FatalFailureText(c.failure, "simplecalc", c.address), c.text);
 }
 
 TEST(FatalFailureTextTest, HoldsAtMost1024BytesAndWholeCharacters) {

@@ -100,9 +100,9 @@ TEST(FatalFailureTest, FormThatCannotBeBuiltEndsWithCodeOneAndTheReport) {
     Ended run = probe.Finish();
     EXPECT_EQ(run.status, QProcess::NormalExit);
     EXPECT_EQ(run.code, 1);
-    QRegularExpression text(QStringLiteral(
-        "^Exception EConvertError in module shell_probe at [0-9A-F]{8}\\.\n"
-        "'x' is not a valid floating point value\\.\n"),
+    QRegularExpression text(
+        QStringLiteral("^Exception EConvertError in module shell_probe at [0-9A-F]{8}\\.\n"
+                       "'x' is not a valid floating point value\\.\n"),
         QRegularExpression::MultilineOption);
     EXPECT_TRUE(text.match(run.err).hasMatch()) << run.err.toStdString();
     QStringList lines = run.OutLines();
@@ -117,9 +117,9 @@ TEST(FatalFailureTest, FailureOutsideAnyEventEndsWithCodeOne) {
     Ended run = probe.Finish();
     EXPECT_EQ(run.status, QProcess::NormalExit);
     EXPECT_EQ(run.code, 1);
-    QRegularExpression text(QStringLiteral(
-        "^Exception std::runtime_error in module shell_probe at [0-9A-F]{8}\\.\n"
-        "late failure\\.\n"),
+    QRegularExpression text(
+        QStringLiteral("^Exception std::runtime_error in module shell_probe at [0-9A-F]{8}\\.\n"
+                       "late failure\\.\n"),
         QRegularExpression::MultilineOption);
     EXPECT_TRUE(text.match(run.err).hasMatch()) << run.err.toStdString();
     EXPECT_TRUE(run.OutLines().contains(QStringLiteral("form destroyed")));
@@ -133,9 +133,9 @@ TEST(FatalFailureTest, FailureWhileExitingEndsWithCodeOneAndNoBox) {
     Ended run = probe.Finish();
     EXPECT_EQ(run.status, QProcess::NormalExit) << run.err.toStdString();
     EXPECT_EQ(run.code, 1) << run.err.toStdString();
-    QRegularExpression text(QStringLiteral(
-        "^Exception std::runtime_error in module shell_probe at [0-9A-F]{8}\\.\n"
-        "failure while exiting\\.\n"),
+    QRegularExpression text(
+        QStringLiteral("^Exception std::runtime_error in module shell_probe at [0-9A-F]{8}\\.\n"
+                       "failure while exiting\\.\n"),
         QRegularExpression::MultilineOption);
     EXPECT_TRUE(text.match(run.err).hasMatch()) << run.err.toStdString();
 }

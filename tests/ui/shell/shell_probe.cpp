@@ -48,7 +48,8 @@ public:
 protected:
     void showEvent(QShowEvent*) override {
         Say("shown");
-        if (mode == "close" || mode == "late") QTimer::singleShot(0, this, [this] { windowHandle()->close(); });
+        if (mode == "close" || mode == "late")
+            QTimer::singleShot(0, this, [this] { windowHandle()->close(); });
         if (mode == "exit") QTimer::singleShot(0, [] { std::exit(0); });
         if (mode == "quit")
             QTimer::singleShot(0, qApp, [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); });

@@ -14,9 +14,7 @@ struct TitleCase {
     const char* locale;
     std::string path;
     std::string title;
-    friend void PrintTo(const TitleCase& c, std::ostream* os) {
-        *os << c.locale << " \"" << c.path << '"';
-    }
+    friend void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.locale << " \"" << c.path << '"'; }
 };
 
 class DeriveTitleTest : public testing::TestWithParam<TitleCase> {};
@@ -28,6 +26,7 @@ TEST_P(DeriveTitleTest, FollowsTheRule) {
     EXPECT_EQ(ui::DeriveTitle(c.path), c.title) << c.path;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Names, DeriveTitleTest,
     testing::Values(
@@ -49,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An 8-bit character set: the same letters, one byte each.
         TitleCase{"ru_RU.CP1251", "/opt/\xCF\xD0\xCE\xD1\xD2\xCE\xC9.exe",
                   "\xCF\xF0\xEE\xF1\xF2\xEE\xE9"}));
+// clang-format on
 
 TEST(DecodeLocalTextTest, UsesTheLocaleCharacterSet) {
     {
@@ -60,7 +60,9 @@ TEST(DecodeLocalTextTest, UsesTheLocaleCharacterSet) {
         LocaleScope scope("ru_RU.UTF-8");
         ASSERT_TRUE(scope.InUse());
         EXPECT_EQ(ui::DecodeLocalText("Простой"), QStringLiteral("Простой"));
-        EXPECT_EQ(ui::DecodeLocalText("a\xFF" "b"), QStringLiteral("a\uFFFDb"));
+        EXPECT_EQ(ui::DecodeLocalText("a\xFF"
+                                      "b"),
+                  QStringLiteral("a\uFFFDb"));
     }
 }
 
@@ -70,12 +72,14 @@ TEST(CaptionTest, ShowsAtMost255Characters) {
         QString title;
         QString caption;
     } cases[] = {
+        // clang-format off
         {QString(), QString()},
         {QString(255, QLatin1Char('a')), QString(255, QLatin1Char('a'))},
         {QString(300, QLatin1Char('a')), QString(255, QLatin1Char('a'))},
         {QString(254, QLatin1Char('a')) + pair + QStringLiteral("b"),
          QString(254, QLatin1Char('a')) + pair},
         {QString(255, QChar(0x0439)), QString(255, QChar(0x0439))},
+        // clang-format on
     };
     for (const Case& c : cases) EXPECT_EQ(ui::CaptionOf(c.title), c.caption) << c.title.size();
 }

@@ -33,9 +33,7 @@ inline std::uint16_t ControlWord() {
     return cw;
 }
 
-inline void LoadControlWord(std::uint16_t cw) {
-    asm volatile("fldcw %0" : : "m"(cw) : "memory");
-}
+inline void LoadControlWord(std::uint16_t cw) { asm volatile("fldcw %0" : : "m"(cw) : "memory"); }
 
 inline std::uint16_t StatusWord() {
     std::uint16_t sw;
@@ -50,9 +48,7 @@ inline void ClearFlagsIfSet() {
     if (StatusWord() & kClearableFlags) ClearFlags();
 }
 
-inline constexpr bool SameEffect(std::uint16_t a, std::uint16_t b) {
-    return ((a ^ b) & kEffectiveBits) == 0;
-}
+inline constexpr bool SameEffect(std::uint16_t a, std::uint16_t b) { return ((a ^ b) & kEffectiveBits) == 0; }
 
 // Runs a scope under `wanted`, loading it only when the caller's word differs
 // in effect (a load that changes nothing still costs tens of nanoseconds), and

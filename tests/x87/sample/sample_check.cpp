@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
     try {
         cases = test_support::ReadCasesAt(path);
     } catch (const std::runtime_error& e) {
-        std::fprintf(stderr, "x87 sample %s: %s (x87_differential --export writes it on x86-64)\n", path.c_str(),
-                     e.what());
+        std::fprintf(stderr, "x87 sample %s: %s (x87_differential --export writes it on x86-64)\n",
+                     path.c_str(), e.what());
         return 1;
     }
     std::map<std::string, long> counts, mismatches;

@@ -78,9 +78,10 @@ std::string ValueText(Extended x) {
 
 std::string OutcomeText(Extended x, calc::StatusFlags flags) { return ValueText(x) + " " + HexFlags(flags); }
 
-std::string OperationLine(calc::Operation op, Extended a, Extended b, Extended result, calc::StatusFlags flags) {
-    return std::string("op ") + kOperationSigns[static_cast<int>(op)] + " " + ValueText(a) + " " + ValueText(b) + " " +
-           OutcomeText(result, flags);
+std::string OperationLine(calc::Operation op, Extended a, Extended b, Extended result,
+                          calc::StatusFlags flags) {
+    return std::string("op ") + kOperationSigns[static_cast<int>(op)] + " " + ValueText(a) + " " +
+           ValueText(b) + " " + OutcomeText(result, flags);
 }
 
 std::string ScaleLine(Extended x, int n, Extended result, calc::StatusFlags flags) {
@@ -93,7 +94,8 @@ std::string ParseLine(char separator, std::string_view text, std::optional<Exten
 }
 
 std::string FormatLine(char separator, Extended value, std::string_view text) {
-    return "format " + HexByte(static_cast<unsigned char>(separator)) + " " + ValueText(value) + " " + HexText(text);
+    return "format " + HexByte(static_cast<unsigned char>(separator)) + " " + ValueText(value) + " " +
+           HexText(text);
 }
 
 Verdict CheckCase(const std::vector<std::string>& f) {

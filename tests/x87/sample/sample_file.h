@@ -26,7 +26,7 @@ std::string FormatLine(char separator, calc::Extended value, std::string_view te
 
 // One case, its line split at spaces, checked against the core.
 struct Verdict {
-    const char* kind;   // "op", "scale", "parse" or "format"; null for a malformed line
+    const char* kind;  // "op", "scale", "parse" or "format"; null for a malformed line
     bool matches;
     std::string detail;  // what the core gave against what the file says
 };

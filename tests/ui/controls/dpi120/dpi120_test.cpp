@@ -25,7 +25,8 @@ TEST_F(WindowTest, At120DpiTheControlsGrowAndTheWindowKeepsItsSize) {
     };
     for (const auto& c : windowed) {
         EXPECT_EQ(c.control->geometry(), c.bounds) << c.control->objectName().toStdString();
-        EXPECT_EQ(QFontInfo(c.control->font()).pixelSize(), c.pixel_size) << c.control->objectName().toStdString();
+        EXPECT_EQ(QFontInfo(c.control->font()).pixelSize(), c.pixel_size)
+            << c.control->objectName().toStdString();
     }
     // Labels: scaled corner, size from the rescaled fonts.
     EXPECT_EQ(Form().Label1->BoundsRect().topLeft(), QPoint(10, 20));
