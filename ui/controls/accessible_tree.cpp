@@ -38,18 +38,22 @@ TForm* FormOf(const QWidget* control) {
     return form && control->parentWidget() == form->ClientSurface() ? form : nullptr;
 }
 
-QAccessibleInterface* ChildAt(const std::vector<QWidget*>& controls, int index) {
+}  // namespace
+
+int HolderAccessible::childCount() const { return int(Controls().size()); }
+
+QAccessibleInterface* HolderAccessible::child(int index) const {
+    const std::vector<QWidget*> controls = Controls();
     if (index < 0 || std::size_t(index) >= controls.size()) return nullptr;
     return QAccessible::queryAccessibleInterface(controls[std::size_t(index)]);
 }
 
-int IndexIn(const std::vector<QWidget*>& controls, const QAccessibleInterface* child) {
+int HolderAccessible::indexOfChild(const QAccessibleInterface* child) const {
     if (!child) return -1;
+    const std::vector<QWidget*> controls = Controls();
     const auto found = std::find(controls.begin(), controls.end(), child->object());
     return found == controls.end() ? -1 : int(found - controls.begin());
 }
-
-}  // namespace
 
 QAccessibleInterface* AccessibleParentOf(QWidget* control) {
     if (TGroupBox* box = HolderOf(control)) return QAccessible::queryAccessibleInterface(box);
@@ -58,7 +62,7 @@ QAccessibleInterface* AccessibleParentOf(QWidget* control) {
     return QAccessible::queryAccessibleInterface(parent ? parent : qApp);
 }
 
-FormAccessible::FormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
+FormAccessible::FormAccessible(TForm* form) : HolderAccessible(form, QAccessible::Window) {}
 
 std::vector<QWidget*> FormAccessible::Controls() const {
     std::vector<QWidget*> controls;
@@ -67,15 +71,7 @@ std::vector<QWidget*> FormAccessible::Controls() const {
     return controls;
 }
 
-int FormAccessible::childCount() const { return int(Controls().size()); }
-
-QAccessibleInterface* FormAccessible::child(int index) const { return ChildAt(Controls(), index); }
-
-int FormAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    return IndexIn(Controls(), child);
-}
-
-GroupBoxAccessible::GroupBoxAccessible(TGroupBox* box) : QAccessibleWidget(box, QAccessible::Grouping) {}
+GroupBoxAccessible::GroupBoxAccessible(TGroupBox* box) : HolderAccessible(box, QAccessible::Grouping) {}
 
 QAccessibleInterface* GroupBoxAccessible::parent() const { return AccessibleParentOf(widget()); }
 
@@ -84,14 +80,6 @@ std::vector<QWidget*> GroupBoxAccessible::Controls() const {
     for (QWidget* sibling : Siblings(widget()))
         if (HolderOf(sibling) == widget()) controls.push_back(sibling);
     return controls;
-}
-
-int GroupBoxAccessible::childCount() const { return int(Controls().size()); }
-
-QAccessibleInterface* GroupBoxAccessible::child(int index) const { return ChildAt(Controls(), index); }
-
-int GroupBoxAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    return IndexIn(Controls(), child);
 }
 
 ButtonAccessible::ButtonAccessible(QWidget* button) : QAccessibleWidget(button, QAccessible::Button) {}

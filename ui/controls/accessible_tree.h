@@ -18,29 +18,36 @@ class TGroupBox;
 // form; for any other widget, its parent's interface as Qt gives it.
 QAccessibleInterface* AccessibleParentOf(QWidget* control);
 
-// A window of the program (role frame) holding its controls.
-class FormAccessible : public QAccessibleWidget {
+// A widget whose accessible children are the controls it holds in the
+// user's eyes, not its children as widgets.
+class HolderAccessible : public QAccessibleWidget {
 public:
-    explicit FormAccessible(TForm* form);
+    using QAccessibleWidget::QAccessibleWidget;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
 
 private:
-    std::vector<QWidget*> Controls() const;
+    virtual std::vector<QWidget*> Controls() const = 0;
+};
+
+// A window of the program (role frame) holding its controls.
+class FormAccessible : public HolderAccessible {
+public:
+    explicit FormAccessible(TForm* form);
+
+private:
+    std::vector<QWidget*> Controls() const override;
 };
 
 // A captioned frame (role panel) holding the controls inside it.
-class GroupBoxAccessible : public QAccessibleWidget {
+class GroupBoxAccessible : public HolderAccessible {
 public:
     explicit GroupBoxAccessible(TGroupBox* box);
     QAccessibleInterface* parent() const override;
-    int childCount() const override;
-    QAccessibleInterface* child(int index) const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
 
 private:
-    std::vector<QWidget*> Controls() const;
+    std::vector<QWidget*> Controls() const override;
 };
 
 // A push button that is pressed (as a click) and controls nothing the tree
