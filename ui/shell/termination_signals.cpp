@@ -21,13 +21,17 @@ static_assert(std::atomic<int>::is_always_lock_free, "used inside signal handler
 
 // Only async-signal-safe calls from here to the handlers' end.
 
-// The signal's default action, once the handler returns (the signal is
-// blocked while a handler runs): the process ends killed by it.
-void EndAsDefault(int signal_number) {
+void RestoreDefault(int signal_number) {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     sigaction(signal_number, &action, nullptr);
+}
+
+// The signal's default action, once the handler returns (the signal is
+// blocked while a handler runs): the process ends killed by it.
+void EndAsDefault(int signal_number) {
+    RestoreDefault(signal_number);
     raise(signal_number);
 }
 
@@ -74,12 +78,9 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
 
 TerminationSignals::~TerminationSignals() {
     if (!notifier_) return;
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (int signal_number : kSignals) sigaction(signal_number, &action, nullptr);
+    for (int signal_number : kSignals) RestoreDefault(signal_number);
     alarm(0);
-    sigaction(SIGALRM, &action, nullptr);
+    RestoreDefault(SIGALRM);
     delete notifier_;
     close(pipe_fds[0]);
     close(pipe_fds[1]);
