@@ -23,8 +23,6 @@ struct FifteenDigits {
     int exponent;
 };
 
-inline constexpr std::uint64_t kTenTo14 = 100'000'000'000'000ULL;
-inline constexpr std::uint64_t kTenTo15 = 1'000'000'000'000'000ULL;
 inline constexpr std::uint64_t kTenTo17 = 100'000'000'000'000'000ULL;
 inline constexpr std::uint64_t kTenTo18 = 1'000'000'000'000'000'000ULL;
 

@@ -1,8 +1,10 @@
 // The core's one rounding decision: to nearest, ties to even, as the x87
-// rounds under control word 037F. Every rounding of the core (the full
-// arithmetic, the unbounded arithmetic, the decimal digits of a result)
-// cuts its exact value to a kept part and asks this whether the kept part
-// goes one unit up.
+// rounds under control word 037F. Every binary rounding of the core (the
+// full arithmetic, the unbounded arithmetic) and the decimal rounding of a
+// result to 18 digits cut their exact value to a kept part and ask this
+// whether the kept part goes one unit up. The one rounding that does not is
+// the cut of those 18 digits to 15 (CutToFifteen, format_decimal.h): a 16th
+// digit of 5 rounds up whatever follows, as the result text is defined.
 #pragma once
 
 #include <cstdint>
