@@ -65,17 +65,32 @@ void Apply(const QPalette& palette) {
     QApplication::setPalette(palette);
 }
 
-// clRed on a face: pure red where the face is the lighter of the two, as
-// in a light scheme; on a darker face the red mixed with white in the least
-// step that reaches the contrast text needs (white where none does).
+// clRed on a face. The buttons' captions drawn in it are 14 pt bold, large
+// text, which needs kLargeTextContrast. On a face darker than red: red mixed
+// with white in the least step that reaches kTextContrast (white where none
+// does), as in the dark scheme. On a lighter face: pure red where it reaches
+// kLargeTextContrast, as on the light scheme's face; else red moved towards
+// white or towards black, whichever reaches it in fewer steps (black on a
+// tie). Black always reaches it there, and comes first on every such face:
+// a step off red's own channel loses more luminance than a step of green
+// and blue gains.
 QColor RedOn(const QColor& face) {
     const QColor red(255, 0, 0);
-    if (RelativeLuminance(face) >= RelativeLuminance(red)) return red;
-    for (int white = 0; white < 255; ++white) {
-        const QColor mixed(255, white, white);
-        if (ContrastRatio(mixed, face) >= kTextContrast) return mixed;
+    if (RelativeLuminance(face) < RelativeLuminance(red)) {
+        for (int white = 0; white < 255; ++white) {
+            const QColor mixed(255, white, white);
+            if (ContrastRatio(mixed, face) >= kTextContrast) return mixed;
+        }
+        return QColor(255, 255, 255);
     }
-    return QColor(255, 255, 255);
+    if (ContrastRatio(red, face) >= kLargeTextContrast) return red;
+    for (int step = 1; step < 255; ++step) {
+        const QColor darker(255 - step, 0, 0);
+        if (ContrastRatio(darker, face) >= kLargeTextContrast) return darker;
+        const QColor lighter(255, step, step);
+        if (ContrastRatio(lighter, face) >= kLargeTextContrast) return lighter;
+    }
+    return QColor(0, 0, 0);
 }
 
 }  // namespace
