@@ -20,4 +20,8 @@ inline constexpr double kTextContrast = 4.5;
 // The contrast that large text (18 pt, or 14 pt bold) needs.
 inline constexpr double kLargeTextContrast = 3.0;
 
+// The contrast that the lines telling where a control lies need against
+// the colour around them.
+inline constexpr double kNonTextContrast = 3.0;
+
 }  // namespace ui

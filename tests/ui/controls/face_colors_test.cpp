@@ -1,5 +1,6 @@
 // The window drawn on faces of many colours, judged in its grabbed image,
-// which is also saved: the buttons' red captions readable on each face.
+// which is also saved: the buttons' red captions readable on each face, and
+// in the dark scheme the boxes' sunken edges standing out from the face.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -111,6 +112,42 @@ TEST_F(FaceColors, CaptionsAreReadableOnEveryFace) {
                 << button->text().toStdString();
             EXPECT_GE(ink.pixels, 6) << button->text().toStdString() << ": its strokes are not drawn";
         }
+    }
+}
+
+// The dark scheme's sunken edges: each line of an edit box's two-pixel edge
+// drawn in an edge colour (all but the inner bottom and right, drawn in the
+// face's own colour in either scheme) stands 3:1 from the face around the
+// box, and the edge still shows which way it is lit: the bottom and the
+// right lighter than the top and the left.
+TEST_F(FaceColors, DarkSunkenEdgesStandOutFromTheFace) {
+    ui::ApplyColorScheme(ui::ColorScheme::Dark);
+    const QImage image = Grab(QStringLiteral("edges-dark"));
+    const QColor face = ui::ColorToRGB(ui::TColor::clBtnFace);
+    ASSERT_EQ(image.pixelColor(2, image.height() - 3), face);
+    for (const ui::TEdit* box : {form_->Edit1, form_->Edit2, form_->Edit3}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const QRect r = OnForm(box);
+        const int mid_x = r.center().x(), mid_y = r.center().y();
+        const struct {
+            const char* line;
+            QPoint at;
+        } lines[] = {
+            {"outer top", {mid_x, r.top()}},       {"inner top", {mid_x, r.top() + 1}},
+            {"outer left", {r.left(), mid_y}},     {"inner left", {r.left() + 1, mid_y}},
+            {"outer bottom", {mid_x, r.bottom()}}, {"outer right", {r.right(), mid_y}},
+        };
+        for (const auto& [line, at] : lines) {
+            const QColor seen = image.pixelColor(at);
+            EXPECT_GE(ContrastRatio(seen, face), ui::kNonTextContrast)
+                << line << " in " << seen.name().toStdString();
+        }
+        EXPECT_EQ(image.pixelColor(mid_x, r.bottom() - 1), face) << "inner bottom";
+        EXPECT_EQ(image.pixelColor(r.right() - 1, mid_y), face) << "inner right";
+        EXPECT_GT(ui::RelativeLuminance(image.pixelColor(mid_x, r.bottom())),
+                  ui::RelativeLuminance(image.pixelColor(mid_x, r.top())));
+        EXPECT_GT(ui::RelativeLuminance(image.pixelColor(r.right(), mid_y)),
+                  ui::RelativeLuminance(image.pixelColor(r.left(), mid_y)));
     }
 }
 

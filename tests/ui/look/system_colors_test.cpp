@@ -1,7 +1,7 @@
 // The buttons' red on the faces of light and dark schemes: pure red on a
 // light face where it stands 3:1, a darker red where it does not, a lighter
-// red that text can be read in on a dark face; and the contrast measure it
-// is judged by.
+// red that text can be read in on a dark face; the dark scheme's edge
+// colours against its face; and the contrast measure they are judged by.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -112,6 +112,25 @@ TEST_F(RedOnFace, IsReadableOnEveryDarkFace) {
     EXPECT_GE(ContrastRatio(ui::ColorToRGB(ui::TColor::clRed), ui::ColorToRGB(ui::TColor::clBtnFace)),
               ui::kTextContrast)
         << "the dark scheme";
+}
+
+// Every edge colour of the dark scheme stands 3:1 from its face and from the
+// form's colour, in the light scheme's order, Shadow the dimmest; the light
+// scheme is the palette Qt started with.
+TEST(DarkEdges, StandOutFromTheFaceInTheirOrder) {
+    const QPalette dark = ui::SchemePalette(ui::ColorScheme::Dark);
+    const QPalette::ColorRole edges[] = {QPalette::Shadow, QPalette::Dark, QPalette::Mid, QPalette::Midlight,
+                                         QPalette::Light};
+    double dimmer = 0;
+    for (const QPalette::ColorRole role : edges) {
+        const QColor edge = dark.color(role);
+        SCOPED_TRACE(edge.name().toStdString());
+        for (const QPalette::ColorRole face : {QPalette::Button, QPalette::Window})
+            EXPECT_GE(ContrastRatio(edge, dark.color(face)), ui::kNonTextContrast);
+        EXPECT_GT(ui::RelativeLuminance(edge), dimmer);
+        dimmer = ui::RelativeLuminance(edge);
+    }
+    EXPECT_EQ(ui::SchemePalette(ui::ColorScheme::Light), QGuiApplication::palette());
 }
 
 }  // namespace
