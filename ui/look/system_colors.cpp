@@ -76,7 +76,7 @@ void Apply(const QPalette& palette) {
 // white or towards black, whichever reaches it in fewer steps (black on a
 // tie). Black always reaches it there, and comes first on every such face:
 // on the darkest of them, as light as red, darkening takes 139 steps and
-// lightening 213; on a lighter face darkening takes fewer, lightening more,
+// lightening 214; on a lighter face darkening takes fewer, lightening more,
 // and above a luminance of 0.3 none reaches it.
 QColor RedOn(const QColor& face) {
     const QColor red(255, 0, 0);
