@@ -123,11 +123,14 @@ void SetDecimalSeparator(char separator);  // the one process-wide setting
 
 // ---- the button press -------------------------------------------------------
 
+// The window's three boxes: the two operands and the result.
+enum class EditBox { Edit1, Edit2, Edit3 };
+
 class OperandBoxes {  // the two text operations of the window
 public:
     virtual ~OperandBoxes() = default;
-    virtual std::string Text(int box) const = 0;  // box 1, 2 or 3 (Edit1..Edit3)
-    virtual void SetText(int box, const std::string& text) = 0;
+    virtual std::string Text(EditBox box) const = 0;
+    virtual void SetText(EditBox box, const std::string& text) = 0;
 };
 
 // One button press: Edit1 op Edit2 -> Edit3, or the failure as an exception.
