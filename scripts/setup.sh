@@ -13,12 +13,15 @@ SIMPLECALC_BUILD_PACKAGES=(
   fonts-liberation fonts-dejavu-extra
   qt6-translations-l10n
   xvfb xauth x11-apps
+  openbox wmctrl
   libxcb1-dev libxcb-damage0-dev libdbus-1-dev
   librsvg2-bin
 )
 # Packages ./package.sh needs on top: Debian's package build, and what the
 # tests it runs need (GoogleTest, and the locales they switch to).
-SIMPLECALC_PACKAGE_PACKAGES=(build-essential debhelper libgtest-dev locales)
+# debuild, as the README shows it, is in devscripts; Debian 12's dpkg builds
+# a package without Rules-Requires-Root under fakeroot.
+SIMPLECALC_PACKAGE_PACKAGES=(build-essential debhelper fakeroot devscripts libgtest-dev locales)
 # The Debian architectures ./test.sh builds the core and its tests for and
 # runs them under qemu (cmake/cross-linux-gnu.cmake knows each), and their
 # cross compilers.
