@@ -51,8 +51,15 @@ find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 "$stage/scripts/orig-tarball.sh" "$work" >/dev/null
 
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+# debian/rules runs no tests in a cross build, so its build dependencies are
+# those of the nocheck profile (the tests' locales, say, are the machine's).
+profiles=()
+if [ "$arch" != "$(dpkg-architecture -qDEB_BUILD_ARCH)" ]; then
+  profiles=(--build-profiles=nocheck)
+  export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }nocheck"
+fi
 echo "Building the $arch package (log: $work/build.log)"
-(cd "$stage" && dpkg-buildpackage -us -uc --host-arch "$arch") >"$work/build.log" 2>&1 ||
+(cd "$stage" && dpkg-buildpackage -us -uc --host-arch "$arch" "${profiles[@]}") >"$work/build.log" 2>&1 ||
   { tail -n 40 "$work/build.log" >&2; fail "dpkg-buildpackage failed"; }
 for package in "simplecalc_$version.orig.tar.xz" "simplecalc_$released.debian.tar.xz" \
   "simplecalc_$released.dsc" "simplecalc_${released}_$arch.deb" "simplecalc-dbgsym_${released}_$arch.deb" \
