@@ -53,7 +53,31 @@ SIMPLECALC_MULTIARCH_PACKAGES=(
 )
 
 as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then "$@"; return; fi
+  root_allowed || return 1
+  sudo "$@"
+}
+
+# root_allowed [PACKAGE...]: whether as_root can work here: when not root,
+# sudo must be installed and let this user in (it asks for the password
+# when it needs one). Else it says what to do, naming the packages to
+# install when given, and fails.
+root_allowed() {
+  local why install
+  [ "$(id -u)" -eq 0 ] && return 0
+  install=${*:+apt-get install --no-install-recommends $*}
+  if ! command -v sudo >/dev/null; then
+    why="sudo is not installed"
+  elif ! sudo -v; then
+    why="sudo did not let $(id -un) in (see its line above)"
+  else
+    return 0
+  fi
+  echo "${0##*/}: this needs root, and $why." >&2
+  [ -z "$install" ] || echo "  As root, run: $install" >&2
+  echo "  Or, to let this script do it: as root, run 'apt-get install sudo' and" \
+    "'adduser $(id -un) sudo', then log in again and run ${0##*/} again." >&2
+  return 1
 }
 
 # Seconds apt-get waits for another package manager (an update, an install,
@@ -98,6 +122,7 @@ install_packages() {
   missing_packages "$@"
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
+  root_allowed "${missing[@]}" || exit 1
   apt_get update -qq
   apt_get install -y -qq --no-install-recommends "${missing[@]}"
 }
