@@ -17,8 +17,9 @@ accepted=(url-homepage-missing)
 report=$(timeout 60 appstreamcli "$command" --no-net --no-color "$target" 2>&1)
 code=$?
 echo "$report"
-# An issue line: "W: io.github.simplecalc.SimpleCalc:12: tag-name details".
-issues=$(grep -E '^[EW]: ' <<<"$report" | awk '{ print $3 }' | sort -u)
+# An issue line: "W: io.github.simplecalc.SimpleCalc:12: tag-name details",
+# indented under the file's name by validate-tree.
+issues=$(grep -E '^ *[EW]: ' <<<"$report" | awk '{ print $3 }' | sort -u)
 blocking=$(grep -vxF -f <(printf '%s\n' "${accepted[@]}") <<<"$issues" | grep . || true)
 if [ -n "$blocking" ]; then
   echo "appstream: $target has: $(echo "$blocking" | tr '\n' ' ')" >&2
