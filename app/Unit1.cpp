@@ -95,10 +95,17 @@ constexpr auto kControlData = [] {
 }();
 
 // The operation's view of the three boxes: UTF-8 bytes of their Unicode texts.
+// A box holds a pasted NUL and shows what follows it, where the conversion
+// would end the text: a NUL reaches it as U+FFFD, which no number has, so the
+// text is rejected whole and the failure box shows where the NUL stood.
 class EditBoxes final : public calc::OperandBoxes {
 public:
     explicit EditBoxes(std::array<ui::TEdit*, 3> boxes) : boxes_(boxes) {}
-    std::string Text(int box) const override { return boxes_.at(std::size_t(box - 1))->text().toStdString(); }
+    std::string Text(int box) const override {
+        QString text = boxes_.at(std::size_t(box - 1))->text();
+        text.replace(QChar(u'\0'), QChar(QChar::ReplacementCharacter));
+        return text.toStdString();
+    }
     void SetText(int box, const std::string& text) override {
         boxes_.at(std::size_t(box - 1))->SetText(QString::fromStdString(text));
     }
