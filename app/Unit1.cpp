@@ -95,10 +95,17 @@ constexpr auto kControlData = [] {
 }();
 
 // The operation's view of the three boxes: UTF-8 bytes of their Unicode texts.
+// A box holds a pasted NUL and shows what follows it, where the conversion
+// would end the text: a NUL reaches it as U+FFFD, which no number has, so the
+// text is rejected whole and the failure box shows where the NUL stood.
 class EditBoxes final : public calc::OperandBoxes {
 public:
     explicit EditBoxes(std::array<ui::TEdit*, 3> boxes) : boxes_(boxes) {}
-    std::string Text(calc::EditBox box) const override { return Box(box)->text().toStdString(); }
+    std::string Text(calc::EditBox box) const override {
+        QString text = Box(box)->text();
+        text.replace(QChar(u'\0'), QChar(QChar::ReplacementCharacter));
+        return text.toStdString();
+    }
     void SetText(calc::EditBox box, const std::string& text) override {
         Box(box)->SetText(QString::fromStdString(text));
     }

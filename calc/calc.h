@@ -116,6 +116,12 @@ std::string FormatResult(Extended value);  // with DecimalSeparator(), read once
 
 // ---- the decimal separator -------------------------------------------------
 
+// The separator a locale's radix character gives: the radix itself where it is
+// one byte of printable ASCII that is no digit, sign, exponent letter or
+// blank, else the point (also for an empty or multi-byte radix, such as
+// U+066B in UTF-8).
+char SeparatorOfRadix(const char* radix);
+
 void LoadDecimalSeparator();     // from the LC_NUMERIC locale the environment names
 void RefreshDecimalSeparator();  // reads the user's regional settings afresh
 char DecimalSeparator();

@@ -41,7 +41,7 @@ SIMPLECALC_TEST_PACKAGES=(
   qt6-gtk-platformtheme
   wmctrl imagemagick file desktop-file-utils
   appstream lintian autopkgtest xclip "${SIMPLECALC_PACKAGE_PACKAGES[@]}"
-  shellcheck clang-format
+  shellcheck clang-format valgrind
   qemu-user-static "${SIMPLECALC_CROSS_COMPILERS[@]}"
 )
 # What scripts/cross-build.sh ARCH installs for ARCH through multiarch on top
