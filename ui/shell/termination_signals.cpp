@@ -13,6 +13,10 @@ namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 int pipe_fds[2] = {-1, -1};
+// Those of kSignals that have our handler: one ignored when the program
+// started (nohup's SIGHUP, SIGINT in a background job of a shell without job
+// control) stays ignored, as whoever started it asked.
+sigset_t handled;
 
 // The request the loop has not taken yet (its signal's number), or 0. The
 // handlers may run on any thread, at the same time.
@@ -73,12 +77,19 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
 
     untaken = 0;
     Handle(SIGALRM, OnTerminationGraceOver);
-    for (int signal_number : kSignals) Handle(signal_number, OnTerminationSignal);
+    sigemptyset(&handled);
+    for (int signal_number : kSignals) {
+        struct sigaction inherited {};
+        if (sigaction(signal_number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+        sigaddset(&handled, signal_number);
+        Handle(signal_number, OnTerminationSignal);
+    }
 }
 
 TerminationSignals::~TerminationSignals() {
     if (!notifier_) return;
-    for (int signal_number : kSignals) RestoreDefault(signal_number);
+    for (int signal_number : kSignals)
+        if (sigismember(&handled, signal_number) == 1) RestoreDefault(signal_number);
     alarm(0);
     RestoreDefault(SIGALRM);
     delete notifier_;
