@@ -102,9 +102,14 @@ void TerminationSignals::Drain() {
     unsigned char byte;
     while (read(pipe_fds[0], &byte, 1) == 1) {
     }
-    // Taken: the loop ends the program in order from here.
-    const int signal_number = untaken.exchange(0);
+    // Taken: the loop ends the program in order from here. The alarm is
+    // cancelled before the request is marked taken: a second signal between
+    // the two then finds the first still untaken and ends the process, as a
+    // second request does. The other way round, it would start an alarm of
+    // its own that this alarm(0) then cancels: its request would be left
+    // without a time limit.
     alarm(0);
+    const int signal_number = untaken.exchange(0);
     if (signal_number != 0) emit Received(signal_number);
 }
 
