@@ -127,7 +127,9 @@ void TApplication::RunEventLoop() {
             case ShowState::AsLayout: main_window_->show(); break;
         }
     }
-    exec();
+    // Qt ends the loop with a code of its own where it cannot go on (Qt 6.11
+    // with 1 when the display's connection breaks): that is the program's.
+    SetExitCode(exec());
 }
 
 void TApplication::RequestTermination() {

@@ -88,6 +88,18 @@ TEST(ProcessEndTest, SessionManagersQuitEndsWithCodeZero) {
     ExpectNormalEnd(probe.Finish());
 }
 
+// The loop's own exit code is the process's, the forms destroyed first.
+TEST(ProcessEndTest, LoopEndedByQtEndsWithItsCode) {
+    Probe probe(QStringLiteral("qtexit"));
+    Ended run = probe.Finish();
+    EXPECT_EQ(run.status, QProcess::NormalExit) << run.err.toStdString();
+    EXPECT_EQ(run.code, 3) << run.err.toStdString();
+    const QStringList lines = run.OutLines();
+    EXPECT_GT(lines.indexOf(QStringLiteral("application destroyed")),
+              lines.indexOf(QStringLiteral("form destroyed")))
+        << run.out.toStdString();
+}
+
 class SignalEndTest : public testing::TestWithParam<int> {};
 
 TEST_P(SignalEndTest, EndsThroughTheEventLoopWithCodeZero) {
