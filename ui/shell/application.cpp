@@ -45,6 +45,8 @@ int& PrepareQt(int& argc, char** argv) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     // Nothing of the GTK theme plugin is used, and it doubles the start.
     PreferBuiltInDesktopTheme();
+    // The bus is asked first, so that its answer comes while the rest is
+    // done.
     ConnectSessionBusAside();
 
     // The title follows the character set of the user's locale, which Qt
@@ -65,6 +67,9 @@ int& PrepareQt(int& argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platform));
         platform_chosen = true;
     }
+    // Qt connects to the bus in the construction, and would wait there for
+    // a silent one without a limit.
+    SettleSessionBus();
     return argc;
 }
 
@@ -96,9 +101,6 @@ TApplication::TApplication(int& argc, char** argv)
     // the display's connection breaks), is known as such: the objects the
     // report would need are going.
     [[maybe_unused]] static const int exit_watched = std::atexit(MarkExiting);
-    // The windows come next, and the accessibility bridge with them, which
-    // waits for the session bus.
-    SettleSessionBus();
 }
 
 TApplication::~TApplication() {
