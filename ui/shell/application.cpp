@@ -11,6 +11,7 @@
 #include "ui/desktop/desktop_theme.h"
 #include "ui/desktop/platform_choice.h"
 #include "ui/desktop/session_bus.h"
+#include "ui/desktop/session_manager.h"
 #include "ui/desktop/translations.h"
 #include "ui/shell/application_accessible.h"
 #include "ui/shell/main_icon.h"
@@ -46,8 +47,9 @@ int& PrepareQt(int& argc, char** argv) {
     // Nothing of the GTK theme plugin is used, and it doubles the start.
     PreferBuiltInDesktopTheme();
     // The bus is asked first, so that its answer comes while the rest is
-    // done.
+    // done; the session manager meanwhile.
     ConnectSessionBusAside();
+    LeaveSilentSessionManager();
 
     // The title follows the character set of the user's locale, which Qt
     // has not yet made the process's own.
@@ -67,8 +69,8 @@ int& PrepareQt(int& argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platform));
         platform_chosen = true;
     }
-    // Qt connects to the bus in the construction, and would wait there for
-    // a silent one without a limit.
+    // Qt connects to both in the construction, and would wait there for a
+    // silent one without a limit.
     SettleSessionBus();
     return argc;
 }
