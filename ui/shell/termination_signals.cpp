@@ -79,7 +79,7 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     Handle(SIGALRM, OnTerminationGraceOver);
     sigemptyset(&handled);
     for (int signal_number : kSignals) {
-        struct sigaction inherited {};
+        struct sigaction inherited = {};
         if (sigaction(signal_number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
         sigaddset(&handled, signal_number);
         Handle(signal_number, OnTerminationSignal);
