@@ -3,6 +3,7 @@
 #include <dbus/dbus.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -90,6 +92,20 @@ std::optional<std::string> SoleUnixSocket(const char* address) {
     }
     dbus_error_free(&error);
     return socket;
+}
+
+// Where no address is named, libdbus takes the user's bus in the runtime
+// folder, as a systemd session has one: $XDG_RUNTIME_DIR/bus, where that is
+// a socket of the user's. Nothing where there is none (libdbus then tries
+// to launch a bus, which is left to it).
+std::optional<std::string> UserBusSocket() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return std::nullopt;
+    std::string path = std::string(runtime) + "/bus";
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode) || info.st_uid != getuid())
+        return std::nullopt;
+    return path;
 }
 
 // Connects to the Unix socket `name` without blocking and sends the
@@ -177,12 +193,17 @@ bool BusAnswers(const std::string& address, Clock::duration limit) {
 
 // Qt keeps its first session-bus connection for the process's life, a failed
 // one too: made to an address that fails at once, it keeps every later use
-// from waiting for the bus. Programs started later get the real address.
+// from waiting for the bus. Programs started later get the environment as
+// it was, the address or none.
 void LeaveSessionBus() {
+    const bool named = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
     const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DBUS_SESSION_BUS_ADDRESS", kUnreachableAddress);
     QDBusConnection::sessionBus();
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    if (named)
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    else
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 bool asked = false;  // once per process: Qt's session bus is settled for good
@@ -193,12 +214,13 @@ void ConnectSessionBusAside() {
     if (asked) return;
     asked = true;
     const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address.isEmpty()) return;
+    const auto socket = address.isEmpty() ? UserBusSocket() : SoleUnixSocket(address.constData());
+    if (!socket && address.isEmpty()) return;
     // Qt takes the first thread that asks for its thread data as the main
     // thread: this one, before any other starts.
     QThread::currentThread();
     const Clock::time_point deadline = Clock::now() + kSessionBusAnswerLimit;
-    if (const auto socket = SoleUnixSocket(address.constData())) {
+    if (socket) {
         socket_question = SocketQuestion{SendQuestion(*socket), deadline};
         return;
     }
