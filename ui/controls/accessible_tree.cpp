@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <algorithm>
 
+#include "ui/controls/client_area.h"
 #include "ui/controls/form.h"
 #include "ui/controls/group_box.h"
 
@@ -66,8 +68,12 @@ FormAccessible::FormAccessible(TForm* form) : HolderAccessible(form, QAccessible
 
 std::vector<QWidget*> FormAccessible::Controls() const {
     std::vector<QWidget*> controls;
-    for (QWidget* control : ControlsOn(static_cast<TForm*>(widget())->ClientSurface()))
+    auto* form = static_cast<TForm*>(widget());
+    for (QWidget* control : ControlsOn(form->ClientSurface()))
         if (!HolderOf(control)) controls.push_back(control);
+    for (QScrollBar* bar :
+         {form->ClientArea()->horizontalScrollBar(), form->ClientArea()->verticalScrollBar()})
+        if (bar->isVisible()) controls.push_back(bar);
     return controls;
 }
 
@@ -115,5 +121,40 @@ void ButtonAccessible::doAction(const QString& actionName) {
     }
     QAccessibleWidget::doAction(actionName);
 }
+
+ScrollBarAccessible::ScrollBarAccessible(QScrollBar* bar) : QAccessibleWidget(bar, QAccessible::ScrollBar) {}
+
+QScrollBar* ScrollBarAccessible::OfClientArea(QObject* object) {
+    auto* bar = qobject_cast<QScrollBar*>(object);
+    if (!bar) return nullptr;
+    for (QWidget* up = bar->parentWidget(); up; up = up->parentWidget()) {
+        if (auto* area = dynamic_cast<ClientArea*>(up)) {
+            const bool its = bar == area->horizontalScrollBar() || bar == area->verticalScrollBar();
+            return its && qobject_cast<TForm*>(area->window()) ? bar : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+QScrollBar* ScrollBarAccessible::Bar() const { return static_cast<QScrollBar*>(widget()); }
+
+QAccessibleInterface* ScrollBarAccessible::parent() const {
+    return QAccessible::queryAccessibleInterface(widget()->window());
+}
+
+void* ScrollBarAccessible::interface_cast(QAccessible::InterfaceType t) {
+    if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+QVariant ScrollBarAccessible::currentValue() const { return Bar()->value(); }
+
+void ScrollBarAccessible::setCurrentValue(const QVariant& value) { Bar()->setValue(value.toInt()); }
+
+QVariant ScrollBarAccessible::maximumValue() const { return Bar()->maximum(); }
+
+QVariant ScrollBarAccessible::minimumValue() const { return Bar()->minimum(); }
+
+QVariant ScrollBarAccessible::minimumStepSize() const { return Bar()->singleStep(); }
 
 }  // namespace ui

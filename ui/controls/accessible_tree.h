@@ -1,12 +1,14 @@
 // The accessible tree of a form as its user sees it: the window (a frame)
 // holds its controls directly, without the client area's inner levels; a
-// group box holds the controls standing inside it on the form. Our own
-// interfaces for TForm, TGroupBox and TButton (TEdit's: edit_accessible.h).
+// group box holds the controls standing inside it on the form, and the form
+// its client area's scroll bars while they are shown. Our own interfaces for
+// TForm, TGroupBox, TButton and those scroll bars (TEdit's: edit_accessible.h).
 #pragma once
 
 #include <QAccessibleWidget>
 #include <vector>
 
+class QScrollBar;
 class QWidget;
 
 namespace ui {
@@ -31,7 +33,8 @@ private:
     virtual std::vector<QWidget*> Controls() const = 0;
 };
 
-// A window of the program (role frame) holding its controls.
+// A window of the program (role frame) holding its controls, then the
+// client area's shown scroll bars.
 class FormAccessible : public HolderAccessible {
 public:
     explicit FormAccessible(TForm* form);
@@ -60,6 +63,28 @@ public:
     QAccessible::State state() const override;
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
+};
+
+// A scroll bar of a form's client area, a child of the form, with its value
+// and range; setting the value scrolls.
+class ScrollBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ScrollBarAccessible(QScrollBar* bar);
+    // The bar if it is one of a form's client area, else null.
+    static QScrollBar* OfClientArea(QObject* object);
+
+    QAccessibleInterface* parent() const override;
+    void* interface_cast(QAccessible::InterfaceType t) override;
+
+    // QAccessibleValueInterface
+    QVariant currentValue() const override;
+    void setCurrentValue(const QVariant& value) override;
+    QVariant maximumValue() const override;
+    QVariant minimumValue() const override;
+    QVariant minimumStepSize() const override;
+
+private:
+    QScrollBar* Bar() const;
 };
 
 }  // namespace ui
