@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "ui/controls/accessible_tree.h"
+#include "ui/controls/atspi_gate.h"
 #include "ui/controls/button.h"
 #include "ui/controls/change_announcement.h"
 #include "ui/controls/edit.h"
@@ -28,6 +29,9 @@ QAccessibleInterface* MakeInterface(const QString& key, QObject* object) {
 
 }  // namespace
 
-void InstallControlsAccessibility() { QAccessible::installFactory(MakeInterface); }
+void InstallControlsAccessibility() {
+    QAccessible::installFactory(MakeInterface);
+    GuardAccessibilityBridge();
+}
 
 }  // namespace ui
