@@ -152,9 +152,14 @@ def check_tree(app):
 
 
 def text_of(box):
-    """The whole text, through the Text interface (libatspi 2.50 and later
-    name Accessible.get_text() for the interface itself)."""
-    return ask("GetText", box.get_text_iface().get_text, 0, -1)
+    return get_text(box, 0, -1)
+
+
+def get_text(box, start, end):
+    """GetText, called on the Text interface by name: newer libatspi
+    bindings (Debian 13 on) give Accessible a get_text() of its own, without
+    offsets, which the interface's method call would reach instead."""
+    return ask(f"GetText({start}, {end})", Atspi.Text.get_text, box, start, end)
 
 
 def set_text(box, text):
@@ -327,7 +332,6 @@ def check_editable_text(box):
     """EditableText answers True only for what it did, and changes nothing
     where it answers False; GetText clamps its range."""
     editable = box.get_editable_text_iface()
-    text_iface = box.get_text_iface()
     cases = [("InsertText", editable.insert_text, (-1, "9", 1), False, "3.5"),
              ("InsertText", editable.insert_text, (4, "9", 1), False, "3.5"),
              ("InsertText", editable.insert_text, (INT_MAX, "9", 1), False, "3.5"),
@@ -347,7 +351,7 @@ def check_editable_text(box):
     set_text(box, "3.5")
     for start, end, expected in ((0, INT_MAX, "3.5"), (0, -1, "3.5"), (-5, 2, "3."), (1, 99, ".5"),
                                  (2, 1, ""), (INT_MAX, INT_MAX, "")):
-        got = ask(f"GetText({start}, {end})", text_iface.get_text, start, end)
+        got = get_text(box, start, end)
         if got != expected:
             fail(f"GetText({start}, {end}) on '3.5' is '{got}', not '{expected}'")
     mebibyte = "7" * 2**20
@@ -411,6 +415,24 @@ def check_failure_box(app, boxes, buttons):
     if ok is None:
         fail(f"no button in the failure box: {[describe(o) for o in walk(box)]}")
         return
+    # Read as a plain dialog reads: no unnamed level, one focused object
+    # (the button, once it has the focus), no relation to a level between.
+    deadline = time.monotonic() + 5
+    while not ok.get_state_set().contains(Atspi.StateType.FOCUSED) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    for obj in walk(box):
+        role = obj.get_role()
+        if obj is not box and role in (Atspi.Role.PANEL, Atspi.Role.FILLER, Atspi.Role.UNKNOWN) \
+                and not obj.get_name():
+            fail(f"an unnamed level in the failure box: {describe(obj)} of {describe(obj.get_parent())}")
+        if obj.get_state_set().contains(Atspi.StateType.FOCUSED) and role != Atspi.Role.PUSH_BUTTON:
+            fail(f"{describe(obj)} in the failure box reports focused beside the button")
+        for relation in obj.get_relation_set():
+            if relation.get_relation_type() == Atspi.RelationType.CONTROLLER_FOR:
+                targets = [describe(relation.get_target(i)) for i in range(relation.get_n_targets())]
+                fail(f"{describe(obj)} in the failure box claims to control {targets}")
+    if not ok.get_state_set().contains(Atspi.StateType.FOCUSED):
+        fail("the failure box's OK button is not focused")
     ask("DoAction(Press) on OK", ok.get_action_iface().do_action, 0)
     deadline = time.monotonic() + 5
     while len(children(app)) > 1 and time.monotonic() < deadline:

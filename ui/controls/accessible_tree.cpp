@@ -1,6 +1,8 @@
 #include "ui/controls/accessible_tree.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
@@ -57,7 +59,14 @@ int HolderAccessible::indexOfChild(const QAccessibleInterface* child) const {
     return found == controls.end() ? -1 : int(found - controls.begin());
 }
 
+QMessageBox* MessageBoxOfButton(QObject* button) {
+    if (!qobject_cast<QPushButton*>(button)) return nullptr;
+    auto* row = qobject_cast<QDialogButtonBox*>(button->parent());
+    return row ? qobject_cast<QMessageBox*>(row->parent()) : nullptr;
+}
+
 QAccessibleInterface* AccessibleParentOf(QWidget* control) {
+    if (QMessageBox* box = MessageBoxOfButton(control)) return QAccessible::queryAccessibleInterface(box);
     if (TGroupBox* box = HolderOf(control)) return QAccessible::queryAccessibleInterface(box);
     if (TForm* form = FormOf(control)) return QAccessible::queryAccessibleInterface(form);
     QObject* parent = control->parentWidget();
@@ -85,6 +94,35 @@ std::vector<QWidget*> GroupBoxAccessible::Controls() const {
     std::vector<QWidget*> controls;
     for (QWidget* sibling : Siblings(widget()))
         if (HolderOf(sibling) == widget()) controls.push_back(sibling);
+    return controls;
+}
+
+MessageBoxAccessible::MessageBoxAccessible(QMessageBox* box)
+    : HolderAccessible(box, QAccessible::AlertMessage) {}
+
+QString MessageBoxAccessible::text(QAccessible::Text t) const {
+    // The caption names the box; its message is its value.
+    const auto* box = static_cast<QMessageBox*>(widget());
+    if (t == QAccessible::Name) {
+        const QString name = HolderAccessible::text(t);
+        return name.isEmpty() ? box->text() : name;
+    }
+    if (t == QAccessible::Value) return box->text();
+    if (t == QAccessible::Help) return box->informativeText();
+    return HolderAccessible::text(t);
+}
+
+std::vector<QWidget*> MessageBoxAccessible::Controls() const {
+    std::vector<QWidget*> controls;
+    for (QWidget* child : ControlsOn(widget())) {
+        if (!child->isVisible()) continue;
+        if (!qobject_cast<QDialogButtonBox*>(child)) {
+            controls.push_back(child);
+            continue;
+        }
+        for (QWidget* button : ControlsOn(child))
+            if (button->isVisible() && MessageBoxOfButton(button)) controls.push_back(button);
+    }
     return controls;
 }
 

@@ -2,12 +2,15 @@
 // holds its controls directly, without the client area's inner levels; a
 // group box holds the controls standing inside it on the form, and the form
 // its client area's scroll bars while they are shown. Our own interfaces for
-// TForm, TGroupBox, TButton and those scroll bars (TEdit's: edit_accessible.h).
+// TForm, TGroupBox, TButton and those scroll bars (TEdit's: edit_accessible.h);
+// and a message box read as a plain dialog: its buttons are its own children,
+// with no unnamed row between.
 #pragma once
 
 #include <QAccessibleWidget>
 #include <vector>
 
+class QMessageBox;
 class QScrollBar;
 class QWidget;
 
@@ -17,8 +20,12 @@ class TForm;
 class TGroupBox;
 
 // The accessible parent of a control: the group box it stands in, or its
-// form; for any other widget, its parent's interface as Qt gives it.
+// form; a message box's button: the box; for any other widget, its
+// parent's interface as Qt gives it.
 QAccessibleInterface* AccessibleParentOf(QWidget* control);
+
+// The message box whose button row holds `button`, else null.
+QMessageBox* MessageBoxOfButton(QObject* button);
 
 // A widget whose accessible children are the controls it holds in the
 // user's eyes, not its children as widgets.
@@ -53,8 +60,19 @@ private:
     std::vector<QWidget*> Controls() const override;
 };
 
-// A push button that is pressed (as a click) and controls nothing the tree
-// holds: its handler's receiver is not a relation.
+// A message box (role alert) holding its labels and, in the place of its
+// button row, the row's buttons.
+class MessageBoxAccessible : public HolderAccessible {
+public:
+    explicit MessageBoxAccessible(QMessageBox* box);
+    QString text(QAccessible::Text t) const override;
+
+private:
+    std::vector<QWidget*> Controls() const override;
+};
+
+// A push button (ours, or a message box's) that is pressed (as a click) and
+// controls nothing the tree holds: its handler's receiver is not a relation.
 class ButtonAccessible : public QAccessibleWidget {
 public:
     explicit ButtonAccessible(QWidget* button);
