@@ -1,5 +1,6 @@
 #include "ui/controls/accessible_tree.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QMessageBox>
@@ -163,15 +164,13 @@ void ButtonAccessible::doAction(const QString& actionName) {
 ScrollBarAccessible::ScrollBarAccessible(QScrollBar* bar) : QAccessibleWidget(bar, QAccessible::ScrollBar) {}
 
 QScrollBar* ScrollBarAccessible::OfClientArea(QObject* object) {
+    // A bar of the area itself (in the area's own holder of it), not one on
+    // the surface. Asked as the area builds its bars, too: the area is then
+    // no ClientArea yet, but already a scroll area on its form.
     auto* bar = qobject_cast<QScrollBar*>(object);
-    if (!bar) return nullptr;
-    for (QWidget* up = bar->parentWidget(); up; up = up->parentWidget()) {
-        if (auto* area = dynamic_cast<ClientArea*>(up)) {
-            const bool its = bar == area->horizontalScrollBar() || bar == area->verticalScrollBar();
-            return its && qobject_cast<TForm*>(area->window()) ? bar : nullptr;
-        }
-    }
-    return nullptr;
+    QWidget* holder = bar ? bar->parentWidget() : nullptr;
+    auto* area = holder ? qobject_cast<QAbstractScrollArea*>(holder->parentWidget()) : nullptr;
+    return area && qobject_cast<TForm*>(area->parentWidget()) ? bar : nullptr;
 }
 
 QScrollBar* ScrollBarAccessible::Bar() const { return static_cast<QScrollBar*>(widget()); }
