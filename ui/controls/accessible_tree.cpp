@@ -164,12 +164,12 @@ void ButtonAccessible::doAction(const QString& actionName) {
 ScrollBarAccessible::ScrollBarAccessible(QScrollBar* bar) : QAccessibleWidget(bar, QAccessible::ScrollBar) {}
 
 QScrollBar* ScrollBarAccessible::OfClientArea(QObject* object) {
-    // A bar of the area itself (in the area's own holder of it), not one on
+    // A bar of the area itself (in the container the area keeps it in), not on
     // the surface. Asked as the area builds its bars, too: the area is then
     // no ClientArea yet, but already a scroll area on its form.
     auto* bar = qobject_cast<QScrollBar*>(object);
-    QWidget* holder = bar ? bar->parentWidget() : nullptr;
-    auto* area = holder ? qobject_cast<QAbstractScrollArea*>(holder->parentWidget()) : nullptr;
+    QWidget* container = bar ? bar->parentWidget() : nullptr;
+    auto* area = container ? qobject_cast<QAbstractScrollArea*>(container->parentWidget()) : nullptr;
     return area && qobject_cast<TForm*>(area->parentWidget()) ? bar : nullptr;
 }
 
