@@ -130,14 +130,22 @@ missing_packages() {
   done
 }
 
+# installable_packages PACKAGE...: prints, one a line, those of PACKAGE...
+# that apt can install: it has a candidate version of them (a name that
+# other packages only provide has none). One question to apt for them all.
+installable_packages() {
+  LC_ALL=C apt-cache policy "$@" 2>/dev/null |
+    awk '/^[^ ].*:$/ { name = substr($0, 1, length($0) - 1) } /^ *Candidate: [^(]/ { print name }'
+}
+
 # available_package NAME: the first of NAME's alternatives that apt can
-# install (a candidate version in its package lists), or failing that the
-# first, so that apt names it in its error.
+# install, or failing that the first, so that apt names it in its error.
 available_package() {
-  local pkg alternatives
+  local pkg alternatives installable
   IFS='|' read -r -a alternatives <<<"$1"
+  installable=$(installable_packages "${alternatives[@]}")
   for pkg in "${alternatives[@]}"; do
-    LC_ALL=C apt-cache policy "$pkg" 2>/dev/null | grep -q '^ *Candidate: [^(]' && { echo "$pkg"; return; }
+    grep -qxF "$pkg" <<<"$installable" && { echo "$pkg"; return; }
   done
   echo "${alternatives[0]}"
 }
