@@ -114,9 +114,12 @@ apt_get() {
 # differs by Debian release: any of them installed will do, and the first
 # that apt has is installed.
 
-# installed PACKAGE: whether dpkg has PACKAGE installed.
+# installed PACKAGE: whether dpkg has PACKAGE installed (held or not).
 installed() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+  case $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) in
+    *' ok installed') return 0 ;;
+    *) return 1 ;;
+  esac
 }
 
 # missing_packages NAME...: sets the array `missing` to the ones not installed.
