@@ -7,6 +7,7 @@
 #include "ui/controls/change_announcement.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/edit_accessible.h"
+#include "ui/controls/focus_first.h"
 #include "ui/controls/form.h"
 #include "ui/controls/group_box.h"
 
@@ -26,6 +27,9 @@ QAccessibleInterface* MakeInterface(const QString& key, QObject* object) {
 
 }  // namespace
 
-void InstallControlsAccessibility() { QAccessible::installFactory(MakeInterface); }
+void InstallControlsAccessibility() {
+    QAccessible::installFactory(MakeInterface);
+    FocusFirst::Install();
+}
 
 }  // namespace ui
