@@ -45,13 +45,17 @@ stand_in=$!
 pids+=("$stand_in")
 
 # Orca as installed, in a process namespace of its own (its first process is
-# killed with unshare, and the namespace's others with it); a user namespace
-# maps an unprivileged user to itself. The debug log is written line by line
-# (Orca 43 and 48 buffer it), so each utterance can be waited for as it is
-# spoken.
-namespace=(--pid --fork --mount-proc --kill-child)
+# killed with unshare, and the namespace's others with it), which a /proc of
+# its own shows; a user namespace maps an unprivileged user to itself. The
+# mounts' propagation is changed on /proc alone, as a chroot's root is no
+# mount point, and the new /proc mounted over a private one reaches no other
+# namespace. The debug log is written line by line (Orca 43 and 48 buffer
+# it), so each utterance can be waited for as it is spoken.
+namespace=(--pid --fork --mount --propagation unchanged --kill-child)
 [ "$(id -u)" -eq 0 ] || namespace=(--user --map-user="$(id -u)" --map-group="$(id -g)" "${namespace[@]}")
+# shellcheck disable=SC2016  # expanded by the namespace's shell
 env -u LANGUAGE -u LC_ALL LOCPATH="$locpath" LANG="$language.UTF-8" unshare "${namespace[@]}" \
+  sh -c 'mount --make-rprivate /proc && mount -t proc proc /proc && exec "$@"' sh \
   /usr/bin/python3 - "$log" >"$work/orca.out" 2>&1 <<'PY' &
 import builtins, runpy, sys
 log, real_open = sys.argv[1], builtins.open
