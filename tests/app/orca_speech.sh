@@ -71,10 +71,11 @@ orca=$!
 pids+=("$orca")
 
 # utterances [MARK]: what Orca spoke after log line MARK, one a line (the log
-# has "SPEECH OUTPUT: 'TEXT'", then the voice's settings in braces).
+# has "SPEECH OUTPUT: 'TEXT'", then the voice's settings in braces, which
+# Orca 51 spreads over lines).
 utterances() {
   tail -n +"$((${1:-0} + 1))" "$log" |
-    sed -n -e "/SPEECH OUTPUT: '/{s/ *{[^{}]*} *\$//; s/.*SPEECH OUTPUT: '//; s/'\$//; p}"
+    sed -n -e "/SPEECH OUTPUT: '/{s/.*SPEECH OUTPUT: '//; s/' *{.*\$//; s/'\$//; p}"
 }
 spoken() { utterances "${1:-0}" | tail -n 20; }
 # Orca is ready once it enters its event loop, its listeners registered
@@ -84,10 +85,14 @@ wait_for 60 orca_ready ||
   fail "Orca did not start; it wrote: $(tail -n 5 "$work/orca.out") $(tail -n 5 "$log")"
 
 # What Orca says in its language: role names and key echo.
+# Orca 48 and later say "button" where Orca 43 says "push button".
+orca_version=$(orca --version 2>/dev/null | grep -oE '[0-9]+' | head -n1)
 if [ "$language" = ru_RU ]; then
   text=текст button="нажимаемая кнопка" panel=панель notification=уведомление alert=тревога
+  [ "${orca_version:-0}" -lt 48 ] || button=кнопка
 else
   text=text button="push button" panel=panel notification=notification alert=alert
+  [ "${orca_version:-0}" -lt 48 ] || button=button
 fi
 
 # Utterances are compared without punctuation and with single spaces, as the
@@ -157,8 +162,8 @@ for press in 1:3.5 3:-0.5 4:3 5:0.75; do
   step Return "$notification Результат ${press#*:}"
   presses=$((presses + 2))
 done
-# Each press spoke its result once.
-told=$(utterances | grep -c "^$notification Результат")
+# Each press spoke its result once (Orca 48 and later say the role apart).
+told=$(utterances | grep -cE "^$notification( Результат|$)")
 [ "$told" -eq "$presses" ] || fail "$presses presses, but Orca spoke a result $told times: $(spoken)"
 go 6 0.75
 

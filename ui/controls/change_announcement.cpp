@@ -3,11 +3,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace ui {
 
-ChangeNotice::ChangeNotice(QLineEdit& box) : QObject(&box) {}
+ChangeNotice::ChangeNotice(QLineEdit& box) : QObject(&box) {
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (showing_) Show(false);
+    });
+}
 
 QLineEdit& ChangeNotice::Box() const { return *static_cast<QLineEdit*>(parent()); }
 
@@ -17,15 +20,9 @@ void ChangeNotice::Tell() {
     if (!QAccessible::isActive() || !focus || focus == &box || focus->window() != box.window()) return;
     if (box.text().isEmpty()) return;
     message_ = box.accessibleName() + QLatin1Char(' ') + box.displayText();
-    ++told_;
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
     Show(true);
-}
-
-void ChangeNotice::Read() {
-    if (!showing_) return;
-    QTimer::singleShot(0, this, [this, told = told_] {
-        if (told == told_) Show(false);
-    });
 }
 
 void ChangeNotice::Show(bool showing) {
@@ -41,9 +38,7 @@ QAccessibleInterface* ChangeNoticeAccessible::parent() const {
 }
 
 QString ChangeNoticeAccessible::text(QAccessible::Text t) const {
-    if (t != QAccessible::Name) return {};
-    Notice()->Read();
-    return Notice()->Message();
+    return t == QAccessible::Name ? Notice()->Message() : QString();
 }
 
 QAccessible::State ChangeNoticeAccessible::state() const {

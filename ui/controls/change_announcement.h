@@ -4,11 +4,12 @@
 // told as a notification: an accessible object of the box, role
 // notification, named "<box's name> <text>", is shown; Orca speaks a
 // notification as it shows. Every setting is told, also one that leaves the
-// text as it was, so that a press can be told from nothing happening. Once a
-// reader has read the notice, it is hidden again (a later event of the same
-// kind would make Orca drop the earlier one unread), so that it neither
-// stands over the box for a hit test nor is read twice in a review of the
-// window. (A changed description or name of the focused control, which Orca
+// text as it was, so that a press can be told from nothing happening. Its
+// new name is told before it shows (Orca 48 and later keep names). Once the
+// focus moves on, the notice is hidden again, so that it neither stands over
+// the box for a hit test nor is read twice in a review of the window; not
+// sooner, as Orca 48 and later drop a showing event, still queued, that a
+// newer one of the same object follows. (A changed description or name of the focused control, which Orca
 // also speaks, reaches it from Qt 6.4 as an object path instead of the text.)
 #pragma once
 
@@ -30,15 +31,11 @@ public:
     bool Showing() const { return showing_; }
     // The box's text told, where the focus is elsewhere in its window.
     void Tell();
-    // A reader has read the message: the notice is hidden once the reader's
-    // question is answered, unless a newer message is showing by then.
-    void Read();
 
 private:
     void Show(bool showing);
     QString message_;
     bool showing_ = false;
-    unsigned told_ = 0;  // messages told so far
 };
 
 // The notice's accessible interface: a notification, a child of the box,

@@ -1,9 +1,10 @@
 // What a screen reader is told, from the events the window's accessible
 // interfaces send and the answers they give, driven by real key events: a
 // box's focus before its caret and selection, every press's result, and the
-// result's notice hidden once it has been read.
+// result's notice hidden once the focus moves on.
 #include <QAccessible>
 #include <QAccessibleEvent>
+#include <algorithm>
 #include <vector>
 
 #include "tests/support/separator_scope.h"
@@ -108,16 +109,20 @@ TEST_F(ScreenReaderTest, EveryPressShowsTheResultAlsoWhenItIsUnchanged) {
         QTest::keyClick(p.button, Qt::Key(p.key));
         QAccessibleInterface* notice = Notice(Form().Edit3);
         ASSERT_NE(notice, nullptr);
-        for (const Told& t : told) shown += t.type == QAccessible::ObjectShow && t.object == notice->object();
+        int renamed_first = 0;  // its new name told before it shows
+        for (const Told& t : told) {
+            if (t.object != notice->object()) continue;
+            if (t.type == QAccessible::NameChanged) renamed_first = 1;
+            if (t.type == QAccessible::ObjectShow) shown += renamed_first;
+        }
     }
     EXPECT_EQ(shown, int(std::size(presses)));
 }
 
-TEST_F(ScreenReaderTest, TheNoticeIsHiddenOnceReadAndTheBoxIsHitAgain) {
+TEST_F(ScreenReaderTest, TheNoticeIsHiddenOnceTheFocusMovesAndTheBoxIsHitAgain) {
     const test_support::SeparatorScope point('.');
     QTest::keyClicks(Form().Edit1, QStringLiteral("1"));
     QTest::keyClicks(Form().Edit2, QStringLiteral("3"));
-    Form().Button4->setFocus(Qt::TabFocusReason);
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&Form());
     QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Form().Edit3);
     const QPoint centre = Form().Edit3->mapToGlobal(Form().Edit3->rect().center());
@@ -128,26 +133,27 @@ TEST_F(ScreenReaderTest, TheNoticeIsHiddenOnceReadAndTheBoxIsHitAgain) {
         return found;
     };
     for (int press = 0; press < 1000; ++press) {
-        QTest::keyClick(Form().Button4, press % 2 ? Qt::Key_Return : Qt::Key_Space);
+        ui::TButton* button = press % 2 ? Form().Button4 : Form().Button3;  // Умножить, Разделить
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, press % 4 < 2 ? Qt::Key_Return : Qt::Key_Space);
         QAccessibleInterface* notice = Notice(Form().Edit3);
         ASSERT_NE(notice, nullptr);
         ASSERT_EQ(box->childCount(), 1);
-        if (press % 100 != 0) {
-            notice->text(QAccessible::Name);
-            QApplication::processEvents();
-            continue;
-        }
+        if (press % 100 > 1) continue;
         SCOPED_TRACE(press);
         EXPECT_FALSE(notice->state().invisible);
         EXPECT_EQ(notice->rect(), QRect(Form().Edit3->mapToGlobal(QPoint(0, 0)), Form().Edit3->size()));
-        EXPECT_EQ(notice->text(QAccessible::Name), QStringLiteral("Результат 0.333333333333333"));
+        EXPECT_EQ(notice->text(QAccessible::Name),
+                  press % 2 ? QStringLiteral("Результат 0.333333333333333") : QStringLiteral("Результат 3"));
         told.clear();
-        QApplication::processEvents();
+        QTest::keyClick(button, Qt::Key_Tab);
         EXPECT_TRUE(notice->state().invisible);
         EXPECT_TRUE(notice->rect().isEmpty());
         EXPECT_EQ(hit(), box);
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0].type, QAccessible::ObjectHide);
+        const auto hidden = std::count_if(told.begin(), told.end(), [&](const Told& t) {
+            return t.type == QAccessible::ObjectHide && t.object == notice->object();
+        });
+        EXPECT_EQ(hidden, 1);
     }
 }
 
