@@ -83,6 +83,8 @@ spoken() { utterances "${1:-0}" | tail -n 20; }
 orca_ready() { grep -qE "ORCA: Starting (ATSPI registry|Atspi main event loop)" "$log"; }
 wait_for 60 orca_ready ||
   fail "Orca did not start; it wrote: $(tail -n 5 "$work/orca.out") $(tail -n 5 "$log")"
+# A replacing start would have killed the stand-in by now.
+kill -0 "$stand_in" 2>/dev/null || fail "the stand-in named orca was killed as Orca started"
 
 # What Orca says in its language: role names and key echo.
 # Orca 48 and later say "button" where Orca 43 says "push button".
