@@ -46,16 +46,21 @@ pids+=("$stand_in")
 
 # Orca as installed, in a process namespace of its own (its first process is
 # killed with unshare, and the namespace's others with it), which a /proc of
-# its own shows; a user namespace maps an unprivileged user to itself. The
-# mounts' propagation is changed on /proc alone, as a chroot's root is no
-# mount point, and the new /proc mounted over a private one reaches no other
-# namespace. The debug log is written line by line (Orca 43 and 48 buffer
-# it), so each utterance can be waited for as it is spoken.
+# its own shows. The mounts' propagation is changed on /proc alone, as a
+# chroot's root is no mount point, and the new /proc mounted over a private
+# one reaches no other namespace. An unprivileged user mounts it as root of a
+# user namespace, and Orca runs as that user again in one inside it (the bus
+# checks the user's id). The debug log is written line by line (Orca 43 and
+# 48 buffer it), so each utterance can be waited for as it is spoken.
 namespace=(--pid --fork --mount --propagation unchanged --kill-child)
-[ "$(id -u)" -eq 0 ] || namespace=(--user --map-user="$(id -u)" --map-group="$(id -g)" "${namespace[@]}")
+as_user=()
+if [ "$(id -u)" -ne 0 ]; then
+  namespace=(--user --map-root-user "${namespace[@]}")
+  as_user=(unshare --user --map-user="$(id -u)" --map-group="$(id -g)")
+fi
 # shellcheck disable=SC2016  # expanded by the namespace's shell
 env -u LANGUAGE -u LC_ALL LOCPATH="$locpath" LANG="$language.UTF-8" unshare "${namespace[@]}" \
-  sh -c 'mount --make-rprivate /proc && mount -t proc proc /proc && exec "$@"' sh \
+  sh -c 'mount --make-rprivate /proc && mount -t proc proc /proc && exec "$@"' sh "${as_user[@]}" \
   /usr/bin/python3 - "$log" >"$work/orca.out" 2>&1 <<'PY' &
 import builtins, runpy, sys
 log, real_open = sys.argv[1], builtins.open
