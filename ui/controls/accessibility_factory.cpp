@@ -1,6 +1,7 @@
 #include "ui/controls/accessibility_factory.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QMessageBox>
 #include <QScrollBar>
 
@@ -20,7 +21,10 @@ namespace {
 QAccessibleInterface* MakeInterface(const QString& key, QObject* object) {
     // Asked once per object, first for its own class.
     if (!object || key != QLatin1String(object->metaObject()->className())) return nullptr;
-    if (auto* edit = qobject_cast<TEdit*>(object)) return new EditAccessible(edit);
+    if (auto* edit = qobject_cast<TEdit*>(object)) {
+        AnnounceChangesOf(*edit);
+        return new EditAccessible(edit);
+    }
     if (auto* button = qobject_cast<TButton*>(object)) return new ButtonAccessible(button);
     if (auto* notice = qobject_cast<ChangeNotice*>(object)) return new ChangeNoticeAccessible(notice);
     if (auto* box = qobject_cast<TGroupBox*>(object)) return new GroupBoxAccessible(box);
@@ -31,10 +35,24 @@ QAccessibleInterface* MakeInterface(const QString& key, QObject* object) {
     return nullptr;
 }
 
+// The boxes there are when a screen reader comes get their notices then;
+// a later one, when its interface is first asked for.
+class AnnounceOnActivation : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override {
+        if (!active) return;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (auto* edit = qobject_cast<TEdit*>(widget)) AnnounceChangesOf(*edit);
+        }
+    }
+};
+
 }  // namespace
 
 void InstallControlsAccessibility() {
     QAccessible::installFactory(MakeInterface);
+    static AnnounceOnActivation announce_on_activation;
+    QAccessible::installActivationObserver(&announce_on_activation);
     GuardAccessibilityBridge();
     FocusFirst::Install();
 }

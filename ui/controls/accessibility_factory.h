@@ -7,7 +7,9 @@
 namespace ui {
 
 // Our controls get our interfaces from then on (Qt keeps a factory once),
-// and a box's focus is told before its caret moves (focus_first.h).
+// a box's focus is told before its caret moves (focus_first.h), and each
+// TEdit's text as the program sets it is told (change_announcement.h), from
+// when a screen reader comes or the box's interface is first asked for.
 void InstallControlsAccessibility();
 
 }  // namespace ui

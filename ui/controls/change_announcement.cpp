@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include "ui/controls/edit.h"
+
 namespace ui {
 
 ChangeNotice::ChangeNotice(QLineEdit& box) : QObject(&box) {
@@ -53,10 +55,10 @@ QRect ChangeNoticeAccessible::rect() const {
     return QRect(box.mapToGlobal(QPoint(0, 0)), box.size());
 }
 
-void AnnounceChangesOf(QLineEdit& box) { new ChangeNotice(box); }
-
-void TellChangeOf(QLineEdit& box) {
-    if (auto* notice = box.findChild<ChangeNotice*>(QString(), Qt::FindDirectChildrenOnly)) notice->Tell();
+void AnnounceChangesOf(TEdit& box) {
+    if (box.findChild<ChangeNotice*>(QString(), Qt::FindDirectChildrenOnly)) return;
+    auto* notice = new ChangeNotice(box);
+    QObject::connect(&box, &TEdit::TextSet, notice, &ChangeNotice::Tell);
 }
 
 }  // namespace ui

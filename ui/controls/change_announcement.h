@@ -21,6 +21,8 @@ class QLineEdit;
 
 namespace ui {
 
+class TEdit;
+
 // The notice of the box's text last set away from the focus.
 class ChangeNotice : public QObject {
     Q_OBJECT
@@ -56,9 +58,8 @@ private:
     ChangeNotice* Notice() const { return static_cast<ChangeNotice*>(object()); }
 };
 
-// From now on, the box's text as the program sets it is told (TellChangeOf).
-void AnnounceChangesOf(QLineEdit& box);
-// The program has set the box's text, changed or not.
-void TellChangeOf(QLineEdit& box);
+// From now on, the box's text as the program sets it (TEdit::TextSet) is
+// told; once per box, however often asked.
+void AnnounceChangesOf(TEdit& box);
 
 }  // namespace ui

@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 
-#include "ui/controls/change_announcement.h"
 #include "ui/controls/text_boundaries.h"
 #include "ui/look/classic_look.h"
 
@@ -16,7 +15,6 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setContentsMargins(0, 0, 0, 0);
     colors_.Apply();
     AutoSize();
-    AnnounceChangesOf(*this);
 }
 
 void TEdit::SetFont(const QFont& font, TColor color) {
@@ -28,7 +26,7 @@ void TEdit::SetFont(const QFont& font, TColor color) {
 void TEdit::SetText(const QString& text) {
     setText(text);  // leaves the caret at the end, the text's tail in view
     setCursorPosition(0);
-    TellChangeOf(*this);
+    emit TextSet();
 }
 
 void TEdit::changeEvent(QEvent* event) {

@@ -20,8 +20,12 @@ public:
 
     // Replaces the text as the program sets it: shown from its first
     // character, the caret before it, however long the text is. (Typing
-    // leaves the caret after what was typed, as ever.)
+    // leaves the caret after what was typed, as ever.) Emits TextSet.
     void SetText(const QString& text);
+
+signals:
+    // The program has set the text (SetText), changed or not.
+    void TextSet();
 
 protected:
     void changeEvent(QEvent* event) override;
