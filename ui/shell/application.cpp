@@ -13,7 +13,7 @@
 #include "ui/desktop/session_bus.h"
 #include "ui/desktop/session_manager.h"
 #include "ui/desktop/translations.h"
-#include "ui/shell/application_accessible.h"
+#include "ui/reader/application_accessible.h"
 #include "ui/shell/main_icon.h"
 #include "ui/shell/show_request.h"
 #include "ui/shell/termination_signals.h"

@@ -2,7 +2,7 @@
 // each character stands where the box puts its caret before and after it,
 // a range covers its characters and is clamped to the text, and an edit
 // answers whether all of it was made, changing nothing where it was not.
-#include "ui/controls/edit_accessible.h"
+#include "ui/reader/edit_accessible.h"
 
 #include <QAccessible>
 #include <climits>

@@ -9,7 +9,7 @@
 
 #include "tests/support/separator_scope.h"
 #include "tests/support/window_fixture.h"
-#include "ui/controls/focus_first.h"
+#include "ui/reader/focus_first.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "ui/controls/accessibility_factory.h"
+#include "ui/reader/accessibility_factory.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QScrollBar>
 
-#include "ui/controls/accessible_tree.h"
-#include "ui/controls/atspi_gate.h"
+#include "ui/reader/accessible_tree.h"
+#include "ui/reader/atspi_gate.h"
 #include "ui/controls/button.h"
-#include "ui/controls/change_announcement.h"
+#include "ui/reader/change_announcement.h"
 #include "ui/controls/edit.h"
-#include "ui/controls/edit_accessible.h"
-#include "ui/controls/focus_first.h"
+#include "ui/reader/edit_accessible.h"
+#include "ui/reader/focus_first.h"
 #include "ui/controls/form.h"
 #include "ui/controls/group_box.h"
 

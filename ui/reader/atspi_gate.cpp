@@ -1,4 +1,4 @@
-#include "ui/controls/atspi_gate.h"
+#include "ui/reader/atspi_gate.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "ui/controls/edit_accessible.h"
+#include "ui/reader/edit_accessible.h"
 
 namespace ui {
 namespace {

@@ -1,9 +1,9 @@
-#include "ui/shell/application_accessible.h"
+#include "ui/reader/application_accessible.h"
 
 #include <QAccessibleObject>
 #include <QCoreApplication>
 
-#include "ui/controls/accessibility_factory.h"
+#include "ui/reader/accessibility_factory.h"
 
 namespace ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/controls/change_announcement.h"
+#include "ui/reader/change_announcement.h"
 
 #include <QAccessible>
 #include <QApplication>

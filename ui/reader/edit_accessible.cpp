@@ -1,4 +1,4 @@
-#include "ui/controls/edit_accessible.h"
+#include "ui/reader/edit_accessible.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -6,8 +6,8 @@
 #include <QTextLayout>
 #include <algorithm>
 
-#include "ui/controls/accessible_tree.h"
-#include "ui/controls/change_announcement.h"
+#include "ui/reader/accessible_tree.h"
+#include "ui/reader/change_announcement.h"
 #include "ui/controls/text_boundaries.h"
 
 namespace ui {

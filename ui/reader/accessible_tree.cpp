@@ -1,4 +1,4 @@
-#include "ui/controls/accessible_tree.h"
+#include "ui/reader/accessible_tree.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/controls/focus_first.h"
+#include "ui/reader/focus_first.h"
 
 #include <QAccessible>
 #include <QApplication>
