@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The controls' screen reader tests need accessibility active, which Qt takes
+# The screen reader's tests need accessibility active, which Qt takes
 # from the accessibility bus: they run on a virtual X server with a window
 # manager, beside a private session bus with the accessibility bus on it.
 #   screen_reader_events.sh TESTS
