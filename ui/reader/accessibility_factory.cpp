@@ -35,8 +35,9 @@ QAccessibleInterface* MakeInterface(const QString& key, QObject* object) {
     return nullptr;
 }
 
-// The boxes there are when a screen reader comes get their notices then;
-// a later one, when its interface is first asked for.
+// The boxes there are when a screen reader comes get their notices then (Qt
+// 6.11 asks for no interface while accessibility is off); a later one, when
+// its interface is first asked for.
 class AnnounceOnActivation : public QAccessible::ActivationObserver {
 public:
     void accessibilityActiveChanged(bool active) override {
