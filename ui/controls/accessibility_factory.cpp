@@ -10,6 +10,7 @@
 #include "ui/controls/change_announcement.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/edit_accessible.h"
+#include "ui/controls/focus_first.h"
 #include "ui/controls/form.h"
 #include "ui/controls/group_box.h"
 
@@ -35,6 +36,7 @@ QAccessibleInterface* MakeInterface(const QString& key, QObject* object) {
 void InstallControlsAccessibility() {
     QAccessible::installFactory(MakeInterface);
     GuardAccessibilityBridge();
+    FocusFirst::Install();
 }
 
 }  // namespace ui

@@ -6,7 +6,8 @@
 
 namespace ui {
 
-// Our controls get our interfaces from then on (Qt keeps a factory once).
+// Our controls get our interfaces from then on (Qt keeps a factory once),
+// and a box's focus is told before its caret moves (focus_first.h).
 void InstallControlsAccessibility();
 
 }  // namespace ui

@@ -7,7 +7,9 @@
 namespace ui {
 
 ChangeNotice::ChangeNotice(QLineEdit& box) : QObject(&box) {
-    connect(&box, &QLineEdit::textChanged, this, &ChangeNotice::Tell);
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (showing_) Show(false);
+    });
 }
 
 QLineEdit& ChangeNotice::Box() const { return *static_cast<QLineEdit*>(parent()); }
@@ -18,31 +20,43 @@ void ChangeNotice::Tell() {
     if (!QAccessible::isActive() || !focus || focus == &box || focus->window() != box.window()) return;
     if (box.text().isEmpty()) return;
     message_ = box.accessibleName() + QLatin1Char(' ') + box.displayText();
-    QAccessibleEvent shown(this, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+    Show(true);
+}
+
+void ChangeNotice::Show(bool showing) {
+    showing_ = showing;
+    QAccessibleEvent event(this, showing ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&event);
 }
 
 ChangeNoticeAccessible::ChangeNoticeAccessible(ChangeNotice* notice) : QAccessibleObject(notice) {}
 
 QAccessibleInterface* ChangeNoticeAccessible::parent() const {
-    return QAccessible::queryAccessibleInterface(&static_cast<ChangeNotice*>(object())->Box());
+    return QAccessible::queryAccessibleInterface(&Notice()->Box());
 }
 
 QString ChangeNoticeAccessible::text(QAccessible::Text t) const {
-    return t == QAccessible::Name ? static_cast<ChangeNotice*>(object())->Message() : QString();
+    return t == QAccessible::Name ? Notice()->Message() : QString();
 }
 
 QAccessible::State ChangeNoticeAccessible::state() const {
     QAccessible::State state;
-    state.invisible = static_cast<ChangeNotice*>(object())->Message().isEmpty();
+    state.invisible = !Notice()->Showing();
     return state;
 }
 
 QRect ChangeNoticeAccessible::rect() const {
-    const QLineEdit& box = static_cast<ChangeNotice*>(object())->Box();
+    if (!Notice()->Showing()) return {};
+    const QLineEdit& box = Notice()->Box();
     return QRect(box.mapToGlobal(QPoint(0, 0)), box.size());
 }
 
 void AnnounceChangesOf(QLineEdit& box) { new ChangeNotice(box); }
+
+void TellChangeOf(QLineEdit& box) {
+    if (auto* notice = box.findChild<ChangeNotice*>(QString(), Qt::FindDirectChildrenOnly)) notice->Tell();
+}
 
 }  // namespace ui

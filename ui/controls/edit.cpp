@@ -28,6 +28,7 @@ void TEdit::SetFont(const QFont& font, TColor color) {
 void TEdit::SetText(const QString& text) {
     setText(text);  // leaves the caret at the end, the text's tail in view
     setCursorPosition(0);
+    TellChangeOf(*this);
 }
 
 void TEdit::changeEvent(QEvent* event) {
