@@ -2,7 +2,8 @@
 // a box's value is its text as typed, a selection a client sets is the range
 // it named, a read-only box is told so and not editable, the focused button
 // is told as the default one, and the tree holds together: each object's
-// parent lists it where it names it, and no holder places a stranger.
+// parent lists it where it names it, and no holder places a stranger; with
+// no screen reader active, a written result leaves no notice behind.
 #include <QAccessible>
 #include <QKeySequence>
 #include <QPushButton>
@@ -113,6 +114,15 @@ TEST_F(WindowTest, EachParentListsItsChildrenAndNoStranger) {
             }
         }
     }
+}
+
+TEST_F(WindowTest, WithoutAScreenReaderAWrittenResultLeavesNoNotice) {
+    // Offscreen, with no accessibility bus, no screen reader is active: a
+    // result written meanwhile is no notice one started later would find.
+    ASSERT_FALSE(QAccessible::isActive());
+    Form().Button1->setFocus(Qt::TabFocusReason);
+    Form().Edit3->SetText(QStringLiteral("4"));
+    EXPECT_EQ(Of(Form().Edit3)->childCount(), 0);
 }
 
 }  // namespace
