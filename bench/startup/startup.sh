@@ -5,8 +5,9 @@
 # with a window manager (openbox) and a session bus, as on a desktop.
 #
 # Each round starts xcalc, the floor, simplecalc, simplecalc as on a GNOME
-# desktop (XDG_CURRENT_DESKTOP=GNOME) and, when STARTUP_BASELINE names another
-# build of simplecalc, that one; the order turns by one every round. The
+# desktop (XDG_CURRENT_DESKTOP=GNOME), simplecalc on a session bus that takes
+# the connection and never answers (tests/ui/desktop/silent_listener) and,
+# when STARTUP_BASELINE names another build of simplecalc, that one; the order turns by one every round. The
 # figures are medians over the rounds after one warm-up round, with the
 # spread between the quartiles as the machine's noise, and the ratio of
 # simplecalc's median to the floor's over the same rounds.
@@ -16,7 +17,8 @@
 # Environment: STARTUP_TIMEOUT_MS (default 10000) bounds one start of
 # simplecalc, STARTUP_REFERENCE_TIMEOUT_MS (default 10000) one of the others;
 # SIMPLECALC_BUILD (default ./build) holds app/simplecalc,
-# bench/startup/floor_window and bench/startup/startup_probe;
+# bench/startup/floor_window, bench/startup/startup_probe and
+# tests/ui/desktop/silent_listener;
 # STARTUP_BASELINE, optional, a simplecalc binary to measure beside it.
 #
 # Only simplecalc has to paint: a reference that paints nothing in time is
@@ -28,8 +30,9 @@ build=${SIMPLECALC_BUILD:-$here/../../build}
 app=$build/app/simplecalc
 floor=$build/bench/startup/floor_window
 probe=$build/bench/startup/startup_probe
+listener=$build/tests/ui/desktop/silent_listener
 baseline=${STARTUP_BASELINE:-}
-for tool in "$app" "$floor" "$probe" ${baseline:+"$baseline"} "$(command -v Xvfb)" \
+for tool in "$app" "$floor" "$probe" "$listener" ${baseline:+"$baseline"} "$(command -v Xvfb)" \
   "$(command -v openbox)" "$(command -v xcalc)" "$(command -v xprop)" "$(command -v dbus-daemon)"; do
   [ -x "$tool" ] || {
     echo "startup.sh: missing ${tool:-a tool (Xvfb, openbox, xcalc, xprop, dbus-daemon)}" >&2
@@ -38,9 +41,9 @@ for tool in "$app" "$floor" "$probe" ${baseline:+"$baseline"} "$(command -v Xvfb
 done
 
 work=$(mktemp -d)
-xvfb_pid='' wm_pid='' bus_pid=''
+xvfb_pid='' wm_pid='' bus_pid='' listener_pid=''
 cleanup() {
-  for pid in "$wm_pid" "$bus_pid" "$xvfb_pid"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null; done
+  for pid in "$wm_pid" "$listener_pid" "$bus_pid" "$xvfb_pid"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null; done
   wait 2>/dev/null
   rm -rf "$work"
 }
@@ -59,6 +62,10 @@ dbus-daemon --session --nofork --address="unix:path=$work/runtime/bus" --print-a
 bus_pid=$!
 for _ in $(seq 400); do [ -s "$work/bus" ] && break; sleep 0.05; done
 [ -s "$work/bus" ] || { echo "startup.sh: dbus-daemon did not start" >&2; exit 2; }
+"$listener" "$work/runtime/silent" >"$work/listener" 2>&1 &
+listener_pid=$!
+for _ in $(seq 400); do grep -q ready "$work/listener" && break; sleep 0.05; done
+grep -q ready "$work/listener" || { echo "startup.sh: silent_listener did not start" >&2; exit 2; }
 base_env=(env -u XDG_CURRENT_DESKTOP -u QT_QPA_PLATFORMTHEME -u DESKTOP_SESSION
   -u GNOME_DESKTOP_SESSION_ID -u KDE_FULL_SESSION -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
   DISPLAY="$display" XDG_RUNTIME_DIR="$work/runtime"
@@ -89,7 +96,7 @@ measure() {
     fi
   fi
 }
-names=(xcalc floor simplecalc gnome)
+names=(xcalc floor simplecalc gnome silent)
 [ -n "$baseline" ] && names+=(baseline)
 run_one() {
   case $1 in
@@ -97,6 +104,7 @@ run_one() {
     floor) measure floor -- "$floor" ;;
     simplecalc) measure simplecalc -- "$app" ;;
     gnome) measure gnome XDG_CURRENT_DESKTOP=GNOME -- "$app" ;;
+    silent) measure silent DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/silent" -- "$app" ;;
     baseline) measure baseline -- "$baseline" ;;
   esac
 }
@@ -133,6 +141,7 @@ label() {
     floor) echo "floor: plain Qt 6 window, same widgets" ;;
     simplecalc) echo "simplecalc" ;;
     gnome) echo "simplecalc, XDG_CURRENT_DESKTOP=GNOME" ;;
+    silent) echo "simplecalc, session bus silent" ;;
     baseline) echo "baseline: $baseline" ;;
   esac
 }
@@ -153,11 +162,13 @@ echo "the calculator's window, last round: $(tail -n1 "$work/simplecalc" |
   sed -n 's/.*\(mapped=[^ ]* resizes=[0-9]* exposes=[0-9]*\).*/\1/p')"
 awk -v s="$(figure simplecalc painted_ms 0.5)" -v f="$(figure floor painted_ms 0.5)" \
   -v x="$(figure xcalc painted_ms 0.5)" -v g="$(figure gnome painted_ms 0.5)" \
+  -v q="$(figure silent painted_ms 0.5)" \
   -v rs="$(figure simplecalc rss_kib 0.5)" -v rf="$(figure floor rss_kib 0.5)" 'BEGIN {
   if (f > 0) printf "ratio simplecalc/floor %.3f (goal: at most 1.02)\n", s / f
   if (rf > 0) printf "memory simplecalc - floor %+.2f MiB (goal: at most +0.5)\n", (rs - rf) / 1024
   if (x > 0) printf "ratio simplecalc/xcalc %.2f\n", s / x
   if (s > 0) printf "ratio GNOME/plain %.2f (goal: at most 1.5)\n", g / s
+  if (s > 0) printf "silent bus - plain %+.0f ms (goal: about +100, the bus'"'"'s answer limit)\n", q - s
 }'
 if [ -n "$baseline" ]; then
   awk -v b="$(figure baseline painted_ms 0.5)" -v f="$(figure floor painted_ms 0.5)" \
