@@ -13,7 +13,7 @@ SIMPLECALC_BUILD_PACKAGES=(
   fonts-liberation fonts-dejavu-extra
   qt6-translations-l10n
   xvfb xauth x11-apps
-  libxcb1-dev libxcb-damage0-dev libdbus-1-dev
+  libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev libdbus-1-dev
   librsvg2-bin
 )
 # Packages ./package.sh needs on top: Debian's package build, and what the
