@@ -22,8 +22,8 @@
 # as on a machine just switched on. For a small machine, run the whole
 # script on two processors: taskset -c 0,1 bench/startup/startup.sh.
 #
-# Each figure names the commit it was built from: that of the tree holding
-# the binary (git describe, with "-dirty" for changes not committed).
+# Each figure names the commit it was built from (git describe, with "-dirty"
+# for changes not committed): that of the source tree its build folder names.
 #
 # Only simplecalc has to paint: a reference that paints nothing in time is
 # counted and reported, and the figures are left to people to read.
@@ -48,9 +48,12 @@ if [ "$cold" = 1 ] && ! { [ -w /proc/sys/vm/drop_caches ] && sync && echo 3 >/pr
   exit 2
 fi
 
-# commit_of BINARY: the commit of the tree the binary lies in.
+# commit_of BINARY: the commit of the source tree the binary was built from
+# (the one its build folder's CMakeCache.txt names), else of the tree it lies in.
 commit_of() {
-  git -C "$(dirname "$1")" describe --always --dirty --abbrev=7 2>/dev/null || echo "commit unknown"
+  local tree
+  tree=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$(dirname "$1")/../CMakeCache.txt" 2>/dev/null)
+  git -C "${tree:-$(dirname "$1")}" describe --always --dirty --abbrev=7 2>/dev/null || echo "commit unknown"
 }
 
 work=$(mktemp -d)
