@@ -36,18 +36,18 @@ if display_reachable; then
 fi
 
 screenshot=build/simplecalc-screenshot.png
-work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "simplecalc: no display, and Xvfb did not start" >&2; exit 1; }
+# A virtual X server with a window manager (openbox), so that the window has
+# its frame and title bar, as on a desktop; tests/support/session.sh starts
+# them and ends them when this script ends.
+test_name=run.sh
+# shellcheck source=tests/support/session.sh
+. tests/support/session.sh
+start_x_session
 mkdir -m 700 "$work/runtime"
 rm -f "$screenshot"
 # The probe starts the program, waits until its window is painted, saves it
-# and ends the program.
-env -u WAYLAND_DISPLAY DISPLAY=":$(cat "$work/display")" XDG_RUNTIME_DIR="$work/runtime" \
-  build/bench/startup/startup_probe --quiet-ms 500 --screenshot "$screenshot" \
-  -- build/app/simplecalc >/dev/null
+# with its frame and ends the program.
+XDG_RUNTIME_DIR="$work/runtime" build/bench/startup/startup_probe --quiet-ms 500 --timeout-ms 60000 --with-frame \
+  --screenshot "$screenshot" -- build/app/simplecalc >/dev/null
 echo "No display here: simplecalc ran on a virtual X display (Xvfb); a screenshot of its"
 echo "window is in $PWD/$screenshot. The program has been closed."

@@ -95,16 +95,24 @@ constexpr auto kControlData = [] {
 }();
 
 // The operation's view of the three boxes: UTF-8 bytes of their Unicode texts.
+// A box holds a pasted NUL and shows what follows it, where the conversion
+// would end the text: a NUL reaches it as U+FFFD, which no number has, so the
+// text is rejected whole and the failure box shows where the NUL stood.
 class EditBoxes final : public calc::OperandBoxes {
 public:
     explicit EditBoxes(std::array<ui::TEdit*, 3> boxes) : boxes_(boxes) {}
-    std::string Text(int box) const override { return boxes_.at(std::size_t(box - 1))->text().toStdString(); }
-    void SetText(int box, const std::string& text) override {
-        boxes_.at(std::size_t(box - 1))->SetText(QString::fromStdString(text));
+    std::string Text(calc::EditBox box) const override {
+        QString text = Box(box)->text();
+        text.replace(QChar(u'\0'), QChar(QChar::ReplacementCharacter));
+        return text.toStdString();
+    }
+    void SetText(calc::EditBox box, const std::string& text) override {
+        Box(box)->SetText(QString::fromStdString(text));
     }
 
 private:
-    std::array<ui::TEdit*, 3> boxes_;
+    ui::TEdit* Box(calc::EditBox box) const { return boxes_[static_cast<std::size_t>(box)]; }
+    std::array<ui::TEdit*, 3> boxes_;  // Edit1, Edit2, Edit3
 };
 
 }  // namespace
@@ -113,22 +121,24 @@ const ui::TFormData& Form1Layout() { return kForm; }
 std::span<const ui::TControlData> Form1Controls() { return kControlData; }
 
 TForm1::TForm1() {
+    BeginLayout(kForm);
     // Each row's control is built as the class of its field, which then holds
     // it; a button's OnClick calls the row's handler with the button, guarded.
-    BuildFromLayout(kForm, kControlData, [this](std::size_t row) {
+    for (const TControlRow& row : kControls) {
         std::visit(
             [&]<class Control>(Control* TForm1::*field) {
-                Control* control = CreateControl<Control>(kControls[row].data);
+                Control* control = CreateControl<Control>(row.data);
                 this->*field = control;
                 if constexpr (std::is_same_v<Control, ui::TButton>) {
-                    if (const THandler handler = kControls[row].on_click)
+                    if (const THandler handler = row.on_click)
                         connect(control, &QPushButton::clicked, this, [this, handler, control] {
                             ui::TApplication::Guarded([&] { (this->*handler)(control); });
                         });
                 }
             },
-            kControls[row].field);
-    });
+            row.field);
+    }
+    EndLayout();
 }
 
 void TForm1::RunOperation(calc::Operation operation) {

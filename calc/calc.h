@@ -116,6 +116,12 @@ std::string FormatResult(Extended value);  // with DecimalSeparator(), read once
 
 // ---- the decimal separator -------------------------------------------------
 
+// The separator a locale's radix character gives: the radix itself where it is
+// one byte of printable ASCII that is no digit, sign, exponent letter or
+// blank, else the point (also for an empty or multi-byte radix, such as
+// U+066B in UTF-8).
+char SeparatorOfRadix(const char* radix);
+
 void LoadDecimalSeparator();     // from the LC_NUMERIC locale the environment names
 void RefreshDecimalSeparator();  // reads the user's regional settings afresh
 char DecimalSeparator();
@@ -123,11 +129,14 @@ void SetDecimalSeparator(char separator);  // the one process-wide setting
 
 // ---- the button press -------------------------------------------------------
 
+// The window's three boxes: the two operands and the result.
+enum class EditBox { Edit1, Edit2, Edit3 };
+
 class OperandBoxes {  // the two text operations of the window
 public:
     virtual ~OperandBoxes() = default;
-    virtual std::string Text(int box) const = 0;  // box 1, 2 or 3 (Edit1..Edit3)
-    virtual void SetText(int box, const std::string& text) = 0;
+    virtual std::string Text(EditBox box) const = 0;
+    virtual void SetText(EditBox box, const std::string& text) = 0;
 };
 
 // One button press: Edit1 op Edit2 -> Edit3, or the failure as an exception.

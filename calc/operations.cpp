@@ -20,17 +20,17 @@ constexpr StatusFlags kFaultFlags = kInvalidFlag | kZeroDivideFlag | kOverflowFl
 
 void RunOperation(Operation op, OperandBoxes& boxes) {
     // Only the empty text stops here; blanks go on to the conversion.
-    if (boxes.Text(1).empty()) return;
-    if (boxes.Text(2).empty()) return;
+    if (boxes.Text(EditBox::Edit1).empty()) return;
+    if (boxes.Text(EditBox::Edit2).empty()) return;
     // One press reads the setting once: both operands and the result agree.
     const char separator = DecimalSeparator();
-    const Extended a = ParseOperand(boxes.Text(1), separator);  // Edit1 is reported first
-    const Extended b = ParseOperand(boxes.Text(2), separator);
+    const Extended a = ParseOperand(boxes.Text(EditBox::Edit1), separator);  // Edit1 is reported first
+    const Extended b = ParseOperand(boxes.Text(EditBox::Edit2), separator);
     StatusFlags flags = 0;
     const Extended r = Calculate(op, a, b, flags);
     if (flags & kFaultFlags) ThrowFault(flags);
     // Edit3 is written last, so any failure above leaves it as it was.
-    boxes.SetText(3, FormatResult(r, separator));
+    boxes.SetText(EditBox::Edit3, FormatResult(r, separator));
 }
 
 }  // namespace calc

@@ -30,27 +30,79 @@ phase() { timings+=("$1: $((SECONDS - phase_start)) s"); phase_start=$SECONDS; }
 
 install_packages "${SIMPLECALC_BUILD_PACKAGES[@]}" "${SIMPLECALC_TEST_PACKAGES[@]}"
 
+# What this run adds to the machine for ARCH, taken away again when it
+# cannot install all of it: dpkg's architecture, and the ARCH packages.
+foreign_packages() { dpkg-query -W -f '${binary:Package} ${db:Status-Status}\n' 2>/dev/null |
+  awk -v arch=":$arch" '$2 == "installed" && substr($1, length($1) - length(arch) + 1) == arch { print $1 }' | sort; }
+added_arch=
+had_packages=$(foreign_packages)
+work=$PWD/build-$arch-full
+mkdir -p "$work"
+undo_packages() {
+  local added
+  added=$(comm -13 <(echo "$had_packages") <(foreign_packages))
+  if [ -n "$added" ]; then
+    echo "cross-build: removing the $arch packages this run installed"
+    # shellcheck disable=SC2086  # one package a word
+    apt_get purge -y -qq $added >/dev/null || echo "cross-build: could not remove: $added" >&2
+  fi
+  if [ -n "$added_arch" ]; then
+    echo "cross-build: taking $arch out of dpkg's architectures again"
+    as_root dpkg --remove-architecture "$arch" && apt_get update -qq ||
+      echo "cross-build: dpkg keeps $arch: remove its packages, then: dpkg --remove-architecture $arch" >&2
+  fi
+}
+# packages_fail MESSAGE: says why ARCH cannot be installed, undoes this run's
+# changes and ends.
+packages_fail() {
+  echo "cross-build: $*" >&2
+  undo_packages
+  exit 1
+}
+
 if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
   echo "Adding $arch to dpkg's architectures"
-  as_root dpkg --add-architecture "$arch"
-  apt_get update -qq
+  as_root dpkg --add-architecture "$arch" || packages_fail "dpkg cannot add the architecture $arch"
+  added_arch=1
+  apt_get update -qq || packages_fail "apt-get update failed after adding $arch"
 fi
+# The package's own tests are not built in a cross build (debian/rules), so
+# its build dependencies are those of the nocheck profile; what the tests
+# here need comes from SIMPLECALC_MULTIARCH_PACKAGES, and the machine's own
+# packages (locales, ...).
+profiles=nocheck
 missing_packages "${SIMPLECALC_MULTIARCH_PACKAGES[@]/%/:$arch}"
-if ! dpkg-checkbuilddeps -a "$arch" >/dev/null 2>&1 || [ ${#missing[@]} -gt 0 ]; then
+if ! dpkg-checkbuilddeps -a "$arch" -P "$profiles" >/dev/null 2>&1 || [ ${#missing[@]} -gt 0 ]; then
   # Multiarch needs each library at one version for both architectures, so
-  # amd64 packages may be upgraded; none may be removed.
-  plan=$(apt_get -s build-dep -a "$arch" ./
-         [ ${#missing[@]} -eq 0 ] || apt_get -s install --no-install-recommends "${missing[@]}")
-  if grep -q '^Remv' <<<"$plan"; then
-    echo "cross-build: installing the $arch packages would remove:" >&2
-    grep '^Remv' <<<"$plan" >&2
-    exit 1
+  # amd64 packages may be upgraded (each is named first); none may be
+  # removed. apt plans both steps before either is taken.
+  plan=$work/apt-plan
+  apt_get -s build-dep -P "$profiles" -a "$arch" ./ >"$plan" 2>&1 ||
+    { grep -E '^(E:| )' "$plan" >&2 || cat "$plan" >&2
+      packages_fail "apt cannot install the $arch build dependencies (see its lines above)"; }
+  if [ ${#missing[@]} -gt 0 ]; then
+    apt_get -s install --no-install-recommends "${missing[@]}" >>"$plan" 2>&1 ||
+      { grep -E '^(E:| )' "$plan" >&2 || cat "$plan" >&2
+        packages_fail "apt cannot install ${missing[*]} (see its lines above)"; }
   fi
-  upgraded=$(grep -cE '^Inst [^ :]+ \[' <<<"$plan" || true)
-  echo "Installing the $arch build dependencies and ${missing[*]:-nothing more};" \
-    "$upgraded amd64 packages upgraded to the same version"
-  apt_get build-dep -y -qq -a "$arch" ./ >/dev/null
-  [ ${#missing[@]} -eq 0 ] || apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  if grep -q '^Remv' "$plan"; then
+    grep '^Remv' "$plan" >&2
+    packages_fail "installing the $arch packages would remove the packages above; nothing installed"
+  fi
+  # "Inst libfoo [1.0-1] (1.0-2 Debian:...) [amd64]": an installed package upgraded.
+  upgraded=$(sed -n 's/^Inst \([^ :]*\) \[\([^]]*\)\] (\([^ ]*\) .*/\1 \2 -> \3/p' "$plan" | sort -u)
+  if [ -n "$upgraded" ]; then
+    echo "cross-build: to match the $arch libraries, these packages of this machine are upgraded:"
+    while IFS= read -r line; do echo "  $line"; done <<<"$upgraded"
+  fi
+  echo "Installing the $arch build dependencies and ${missing[*]:-nothing more}"
+  apt_get build-dep -y -qq -P "$profiles" -a "$arch" ./ >/dev/null ||
+    packages_fail "apt-get build-dep -a $arch failed"
+  if [ ${#missing[@]} -gt 0 ]; then
+    apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null ||
+      packages_fail "apt-get install ${missing[*]} failed"
+  fi
+  rm -f "$plan"
 fi
 phase "packages"
 
@@ -108,13 +160,17 @@ phase "$arch build"
 # from 8.0 on), so those children never start under emulation. The smoke run
 # and the package test start the program from the shell, and run. The
 # package test builds and checks the package.
-# Left out too: autopkgtest_installed, which installs the package on this
-# machine, where it is not the machine's architecture (and where the
-# machine's own package may be under test at the same time).
+# Left out too: blocked_termination, which knows the program it signals by
+# /proc/PID/exe, and under emulation that is qemu; autopkgtest_installed,
+# which installs the package on this machine, where it is not the machine's
+# architecture (and where the machine's own package may be under test at the
+# same time).
 through_qprocess='^(ProcessEndTest|FatalFailureTest|NoDisplayTest|Signals/SignalEndTest|Cases/CommandLineTest|ColorSchemeTest|GnomeSettingTest|Desktops/GnomeDesktopTest)\.'
-left_out="$through_qprocess|^autopkgtest_installed\$"
-echo "Not run under qemu (children through QProcess): $(cd "$build" && ctest -N -R "$through_qprocess" |
-  sed -n 's/^Total Tests: //p') tests; and autopkgtest_installed"
+not_emulated='^(blocked_termination|autopkgtest_installed)$'
+left_out="$through_qprocess|$not_emulated"
+echo "Not run under qemu: $(cd "$build" && ctest -N -R "$through_qprocess" | sed -n 's/^Total Tests: //p')" \
+  "tests whose children start through QProcess; blocked_termination (its check of /proc/PID/exe" \
+  "sees qemu); autopkgtest_installed (it would install the $arch package here)"
 status=0
 (cd "$build" && DEB_HOST_ARCH=$arch ctest --output-on-failure -j "$jobs" -E "$left_out") || status=$?
 phase "$arch tests under qemu"

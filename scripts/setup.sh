@@ -13,12 +13,15 @@ SIMPLECALC_BUILD_PACKAGES=(
   fonts-liberation fonts-dejavu-extra
   qt6-translations-l10n
   xvfb xauth x11-apps
+  openbox wmctrl
   libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev libdbus-1-dev
   librsvg2-bin
 )
 # Packages ./package.sh needs on top: Debian's package build, and what the
 # tests it runs need (GoogleTest, and the locales they switch to).
-SIMPLECALC_PACKAGE_PACKAGES=(build-essential debhelper libgtest-dev locales)
+# debuild, as the README shows it, is in devscripts; Debian 12's dpkg builds
+# a package without Rules-Requires-Root under fakeroot.
+SIMPLECALC_PACKAGE_PACKAGES=(build-essential debhelper fakeroot devscripts libgtest-dev locales)
 # The Debian architectures ./test.sh builds the core and its tests for and
 # runs them under qemu (cmake/cross-linux-gnu.cmake knows each), and their
 # cross compilers.
@@ -38,7 +41,7 @@ SIMPLECALC_TEST_PACKAGES=(
   qt6-gtk-platformtheme
   wmctrl imagemagick file desktop-file-utils
   appstream lintian autopkgtest xclip "${SIMPLECALC_PACKAGE_PACKAGES[@]}"
-  shellcheck clang-format
+  shellcheck clang-format valgrind
   qemu-user-static "${SIMPLECALC_CROSS_COMPILERS[@]}"
 )
 # What scripts/cross-build.sh ARCH installs for ARCH through multiarch on top
@@ -50,7 +53,31 @@ SIMPLECALC_MULTIARCH_PACKAGES=(
 )
 
 as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then "$@"; return; fi
+  root_allowed || return 1
+  sudo "$@"
+}
+
+# root_allowed [PACKAGE...]: whether as_root can work here: when not root,
+# sudo must be installed and let this user in (it asks for the password
+# when it needs one). Else it says what to do, naming the packages to
+# install when given, and fails.
+root_allowed() {
+  local why install
+  [ "$(id -u)" -eq 0 ] && return 0
+  install=${*:+apt-get install --no-install-recommends $*}
+  if ! command -v sudo >/dev/null; then
+    why="sudo is not installed"
+  elif ! sudo -v; then
+    why="sudo did not let $(id -un) in (see its line above)"
+  else
+    return 0
+  fi
+  echo "${0##*/}: this needs root, and $why." >&2
+  [ -z "$install" ] || echo "  As root, run: $install" >&2
+  echo "  Or, to let this script do it: as root, run 'apt-get install sudo' and" \
+    "'adduser $(id -un) sudo', then log in again and run ${0##*/} again." >&2
+  return 1
 }
 
 # Seconds apt-get waits for another package manager (an update, an install,
@@ -95,6 +122,7 @@ install_packages() {
   missing_packages "$@"
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
+  root_allowed "${missing[@]}" || exit 1
   apt_get update -qq
   apt_get install -y -qq --no-install-recommends "${missing[@]}"
 }

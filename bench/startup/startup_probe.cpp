@@ -2,7 +2,7 @@
 // been painted and how much memory the program holds then.
 //
 //   startup_probe [--quiet-ms N] [--timeout-ms N] [--screenshot FILE.png]
-//                 -- program [args...]
+//                 [--with-frame] -- program [args...]
 //
 // Prints one line: "painted_ms=<t> first_damage_ms=<t> rss_kib=<n>
 // mapped=<w>x<h> resizes=<n> exposes=<n> damages=<n> late=<0|1>", times from
@@ -22,7 +22,9 @@
 // busy machine with a fast program. The probe then asks for one more expose,
 // times the repaint instead and says "late=1": such a time is too late, and a
 // benchmark leaves it out.
-// With --screenshot the program's largest window is saved as a PNG once painted.
+// With --screenshot the program's largest window is saved as a PNG once painted;
+// with --with-frame too, as the window manager has framed it (title bar and
+// edges: the ancestor of the window that is a child of the root).
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -75,8 +77,21 @@ uint32_t WindowManagerBase(xcb_connection_t* x, xcb_window_t root, uint32_t id_m
     return check & ~id_mask;
 }
 
-// Saves the contents of the largest viewable window among `windows`.
-bool SaveLargestWindow(xcb_connection_t* x, const std::vector<xcb_window_t>& windows, const char* path) {
+// The window `window` lies in that is a child of the root: the window
+// manager's frame of a top-level window, or the window itself.
+xcb_window_t TopLevelOf(xcb_connection_t* x, xcb_window_t window) {
+    for (;;) {
+        ReplyPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr),
+                                              &std::free);
+        if (!tree || tree->parent == tree->root || tree->parent == XCB_NONE) return window;
+        window = tree->parent;
+    }
+}
+
+// Saves the contents of the largest viewable window among `windows`, with
+// its frame when `with_frame`.
+bool SaveLargestWindow(xcb_connection_t* x, const std::vector<xcb_window_t>& windows, bool with_frame,
+                       const char* path) {
     xcb_window_t best = XCB_NONE;
     uint32_t best_area = 0;
     uint16_t width = 0, height = 0;
@@ -94,6 +109,14 @@ bool SaveLargestWindow(xcb_connection_t* x, const std::vector<xcb_window_t>& win
         }
     }
     if (best == XCB_NONE) return false;
+    if (with_frame) {
+        best = TopLevelOf(x, best);
+        ReplyPtr<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(x, xcb_get_geometry(x, best), nullptr), &std::free);
+        if (!geometry || geometry->depth < 24) return false;
+        width = geometry->width, height = geometry->height;
+        best_area = uint32_t{width} * height;
+    }
     ReplyPtr<xcb_get_image_reply_t> image(
         xcb_get_image_reply(x, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, best, 0, 0, width, height, ~0u),
                             nullptr),
@@ -129,6 +152,7 @@ void AskForRepaint(xcb_connection_t* x, xcb_window_t window) {
 int main(int argc, char** argv) {
     double quiet_ms = 300, timeout_ms = 10000;
     const char* screenshot = nullptr;
+    bool with_frame = false;
     int arg = 1;
     for (; arg < argc && std::strcmp(argv[arg], "--") != 0; ++arg) {
         if (arg + 1 < argc && std::strcmp(argv[arg], "--quiet-ms") == 0)
@@ -137,11 +161,15 @@ int main(int argc, char** argv) {
             timeout_ms = std::atof(argv[++arg]);
         else if (arg + 1 < argc && std::strcmp(argv[arg], "--screenshot") == 0)
             screenshot = argv[++arg];
+        else if (std::strcmp(argv[arg], "--with-frame") == 0)
+            with_frame = true;
     }
     if (arg + 1 >= argc) {
-        std::fprintf(stderr,
-                     "usage: %s [--quiet-ms N] [--timeout-ms N] [--screenshot FILE] -- program [args...]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s [--quiet-ms N] [--timeout-ms N] [--screenshot FILE] [--with-frame] -- program "
+            "[args...]\n",
+            argv[0]);
         return 2;
     }
     char** command = argv + arg + 1;
@@ -205,7 +233,7 @@ int main(int argc, char** argv) {
             rss_kib = ResidentKib(pid);
             std::vector<xcb_window_t> windows;
             for (const Watched& w : watched) windows.push_back(w.window);
-            if (screenshot != nullptr && !SaveLargestWindow(x, windows, screenshot)) {
+            if (screenshot != nullptr && !SaveLargestWindow(x, windows, with_frame, screenshot)) {
                 std::fprintf(stderr, "startup_probe: cannot save %s\n", screenshot);
                 screenshot_failed = true;
             }

@@ -2,6 +2,7 @@
 """A screen reader's questions to the running calculator, through AT-SPI.
 
     accessibility_client.py PID
+    accessibility_client.py --range PID START END   (one question, for the run itself)
 
 Finds the program's application on the accessibility bus and checks, as a
 screen reader meets it: the tree (a frame holding the three boxes and the
@@ -10,10 +11,17 @@ controller relations, the application not described by a path); every Text
 question at every offset of a table of texts in a box; the text attributes as
 one run; the boxes set through EditableText, "/" pressed through Action, the
 result and its caret read back, and the result told as a notification; the
+range extents of a long and a short text, each asked by a child process that
+is killed when no answer comes in 1 s; EditableText answering False for what
+it did not do (and doing nothing then), GetText clamping its range; the
 failure box's icon named.
 Every question has a time limit: one without an answer fails the run (the
 program is then stuck, so the run stops there). Exits non-zero on a failure.
 """
+import json
+import os
+import select
+import subprocess
 import sys
 import time
 import warnings
@@ -28,6 +36,10 @@ warnings.filterwarnings("ignore", category=DeprecationWarning)
 
 ANSWER_TIMEOUT_MS = 3000  # for each question
 APPEAR_TIMEOUT_S = 20
+GEOMETRY_ANSWER_S = 1  # for a range's extents, asked by a child process
+INT_MAX = 2**31 - 1
+MAX_LENGTH = 32767  # a box's maximum length
+FIRST_BOX = "Введите первое число :"
 
 # Texts a box may hold: empty, signs, separators, exponents, spaces, letters,
 # non-ASCII letters and a character outside the BMP.
@@ -139,11 +151,22 @@ def check_tree(app):
             fail(f"{describe(button)} does not name the group as its parent")
 
 
+def text_of(box):
+    return get_text(box, 0, -1)
+
+
+def get_text(box, start, end):
+    """GetText, called on the Text interface by name: newer libatspi
+    bindings (Debian 13 on) give Accessible a get_text() of its own, without
+    offsets, which the interface's method call would reach instead."""
+    return ask(f"GetText({start}, {end})", Atspi.Text.get_text, box, start, end)
+
+
 def set_text(box, text):
-    ask(f"SetTextContents('{text}')", box.get_editable_text_iface().set_text_contents, text)
-    got = ask("GetText", box.get_text, 0, -1)
+    ask(f"SetTextContents('{text[:20]}')", box.get_editable_text_iface().set_text_contents, text)
+    got = text_of(box)
     if got != text:
-        fail(f"a box set through EditableText to '{text}' holds '{got}'")
+        fail(f"a box set through EditableText to '{text[:20]}' ({len(text)}) holds '{got[:20]}' ({len(got)})")
 
 
 def check_range(text, what, offset, answer):
@@ -219,6 +242,125 @@ def check_character_places(box):
         fail(f"the characters of '-12.5' do not stand left to right: {lefts}")
 
 
+def rect_of(extents):
+    return (extents.x, extents.y, extents.width, extents.height)
+
+
+def ask_range_in_child(pid, start, end):
+    """The range's extents asked by a child process, which gets
+    GEOMETRY_ANSWER_S from its question to the answer and is killed then;
+    None when it had no answer."""
+    child = subprocess.Popen([sys.executable, __file__, "--range", str(pid), str(start), str(end)],
+                             stdout=subprocess.PIPE, bufsize=0)
+    lines = ChildLines(child.stdout.fileno())
+    try:
+        # Finding the box may take long on a busy machine; the question has its limit.
+        ready = lines.next(APPEAR_TIMEOUT_S)
+        if ready != "asking":
+            fail(f"the child for the range {start}..{end} did not reach its question: {ready!r}")
+            return None
+        answer = lines.next(GEOMETRY_ANSWER_S)
+        if answer is None:
+            fail(f"no answer within {GEOMETRY_ANSWER_S} s to GetRangeExtents({start}, {end})")
+            return None
+        return tuple(json.loads(answer))
+    finally:
+        child.kill()
+        child.wait()
+        child.stdout.close()
+
+
+class ChildLines:
+    """A child's output line by line, each awaited at most so long."""
+
+    def __init__(self, fd):
+        self.fd, self.buffer = fd, b""
+
+    def next(self, seconds):
+        deadline = time.monotonic() + seconds
+        while b"\n" not in self.buffer:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.fd], [], [], left)[0]:
+                return None
+            chunk = os.read(self.fd, 65536)
+            if not chunk:
+                return None
+            self.buffer += chunk
+        line, self.buffer = self.buffer.split(b"\n", 1)
+        return line.decode()
+
+
+def range_child(pid, start, end):
+    """The child's part: find the first box, say so, ask once, print the answer."""
+    Atspi.set_timeout(60_000, APPEAR_TIMEOUT_S * 1000)  # the parent's limit is the one that counts
+    app = find_application(pid)
+    box = next(o for o in walk(app) if o.get_role() == Atspi.Role.TEXT and o.get_name() == FIRST_BOX)
+    text_iface = box.get_text_iface()
+    print("asking", flush=True)
+    extents = text_iface.get_range_extents(start, end, Atspi.CoordType.SCREEN)
+    print(json.dumps(rect_of(extents)), flush=True)
+    return 0
+
+
+def check_range_extents(pid, box):
+    """A range's extents come at once, whatever its length and ends, and
+    cover its characters: clamped to the text, as one piece of it."""
+    text_iface = box.get_text_iface()
+    long_text = ("1234567890" * (MAX_LENGTH // 10 + 1))[:MAX_LENGTH]
+
+    def char(offset):
+        return rect_of(ask(f"GetCharacterExtents({offset})", text_iface.get_character_extents, offset,
+                           Atspi.CoordType.SCREEN))
+
+    def span(first, last):
+        a, b = char(first), char(last)
+        return (a[0], a[1], b[0] + b[2] - a[0], a[3])
+
+    for text, start, end in ((long_text, 0, MAX_LENGTH), (long_text, MAX_LENGTH - 1, MAX_LENGTH),
+                             ("3.5", 0, 4), ("3.5", 0, INT_MAX)):
+        set_text(box, text)
+        n = utf16(text)
+        got = ask_range_in_child(pid, start, end)
+        if got is None:
+            raise NoAnswer(f"GetRangeExtents({start}, {end}) on {n} characters")
+        expected = span(start, min(end, n) - 1)
+        if any(abs(g - e) > 1 for g, e in zip(got, expected)) or got[2] <= 0:
+            fail(f"GetRangeExtents({start}, {end}) on {n} characters is {got}, not {expected}")
+
+
+def check_editable_text(box):
+    """EditableText answers True only for what it did, and changes nothing
+    where it answers False; GetText clamps its range."""
+    editable = box.get_editable_text_iface()
+    cases = [("InsertText", editable.insert_text, (-1, "9", 1), False, "3.5"),
+             ("InsertText", editable.insert_text, (4, "9", 1), False, "3.5"),
+             ("InsertText", editable.insert_text, (INT_MAX, "9", 1), False, "3.5"),
+             ("InsertText", editable.insert_text, (3, "9", 1), True, "3.59"),
+             ("InsertText", editable.insert_text, (0, "-", 1), True, "-3.5"),
+             ("DeleteText", editable.delete_text, (-1, 2), False, "3.5"),
+             ("DeleteText", editable.delete_text, (2, 1), False, "3.5"),
+             ("DeleteText", editable.delete_text, (0, 4), False, "3.5"),
+             ("DeleteText", editable.delete_text, (INT_MAX, INT_MAX), False, "3.5"),
+             ("DeleteText", editable.delete_text, (1, 3), True, "3"),
+             ("DeleteText", editable.delete_text, (0, -1), True, "")]
+    for name, call, args, answer, after in cases:
+        set_text(box, "3.5")
+        got = ask(f"{name}{args}", call, *args)
+        if got != answer or text_of(box) != after:
+            fail(f"{name}{args} on '3.5' answers {got} and leaves '{text_of(box)}', not {answer} and '{after}'")
+    set_text(box, "3.5")
+    for start, end, expected in ((0, INT_MAX, "3.5"), (0, -1, "3.5"), (-5, 2, "3."), (1, 99, ".5"),
+                                 (2, 1, ""), (INT_MAX, INT_MAX, "")):
+        got = get_text(box, start, end)
+        if got != expected:
+            fail(f"GetText({start}, {end}) on '3.5' is '{got}', not '{expected}'")
+    mebibyte = "7" * 2**20
+    got = ask("SetTextContents(1 MiB)", editable.set_text_contents, mebibyte)
+    kept = utf16(text_of(box))
+    if got or kept != MAX_LENGTH:
+        fail(f"SetTextContents(1 MiB) answers {got} and keeps {kept} characters, not False and {MAX_LENGTH}")
+
+
 def run_division(boxes, buttons):
     """1 / 3 through the boxes' EditableText and the button's Action."""
     for name, text in (("Введите первое число :", "1"), ("Введите второе число :", "3")):
@@ -239,10 +381,10 @@ def run_division(boxes, buttons):
     deadline = time.monotonic() + 5
     while time.monotonic() < deadline:
         GLib.MainContext.default().iteration(False)
-        if ask("GetText", result.get_text, 0, -1) == "0.333333333333333" and told:
+        if text_of(boxes["Результат"]) == "0.333333333333333" and told:
             break
         time.sleep(0.05)
-    got = result.get_text(0, -1)
+    got = text_of(boxes["Результат"])
     if got != "0.333333333333333":
         fail(f"after 1 / 3 the result box holds '{got}'")
     caret = ask("GetCaretOffset", result.get_caret_offset)
@@ -273,6 +415,24 @@ def check_failure_box(app, boxes, buttons):
     if ok is None:
         fail(f"no button in the failure box: {[describe(o) for o in walk(box)]}")
         return
+    # Read as a plain dialog reads: no unnamed level, one focused object
+    # (the button, once it has the focus), no relation to a level between.
+    deadline = time.monotonic() + 5
+    while not ok.get_state_set().contains(Atspi.StateType.FOCUSED) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    for obj in walk(box):
+        role = obj.get_role()
+        if obj is not box and role in (Atspi.Role.PANEL, Atspi.Role.FILLER, Atspi.Role.UNKNOWN) \
+                and not obj.get_name():
+            fail(f"an unnamed level in the failure box: {describe(obj)} of {describe(obj.get_parent())}")
+        if obj.get_state_set().contains(Atspi.StateType.FOCUSED) and role != Atspi.Role.PUSH_BUTTON:
+            fail(f"{describe(obj)} in the failure box reports focused beside the button")
+        for relation in obj.get_relation_set():
+            if relation.get_relation_type() == Atspi.RelationType.CONTROLLER_FOR:
+                targets = [describe(relation.get_target(i)) for i in range(relation.get_n_targets())]
+                fail(f"{describe(obj)} in the failure box claims to control {targets}")
+    if not ok.get_state_set().contains(Atspi.StateType.FOCUSED):
+        fail("the failure box's OK button is not focused")
     ask("DoAction(Press) on OK", ok.get_action_iface().do_action, 0)
     deadline = time.monotonic() + 5
     while len(children(app)) > 1 and time.monotonic() < deadline:
@@ -282,6 +442,8 @@ def check_failure_box(app, boxes, buttons):
 
 
 def main():
+    if sys.argv[1] == "--range":
+        return range_child(int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]))
     pid = int(sys.argv[1])
     Atspi.set_timeout(ANSWER_TIMEOUT_MS, APPEAR_TIMEOUT_S * 1000)
     app = find_application(pid)
@@ -289,8 +451,10 @@ def main():
         check_tree(app)
         boxes = {o.get_name(): o for o in walk(app) if o.get_role() == Atspi.Role.TEXT}
         buttons = {o.get_name(): o for o in walk(app) if o.get_role() == Atspi.Role.PUSH_BUTTON}
-        check_text_questions(boxes["Введите первое число :"])
-        check_character_places(boxes["Введите первое число :"])
+        check_text_questions(boxes[FIRST_BOX])
+        check_character_places(boxes[FIRST_BOX])
+        check_range_extents(pid, boxes[FIRST_BOX])
+        check_editable_text(boxes[FIRST_BOX])
         run_division(boxes, buttons)
         check_failure_box(app, boxes, buttons)
     except NoAnswer as error:

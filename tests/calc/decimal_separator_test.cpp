@@ -152,6 +152,49 @@ TEST_F(DecimalSeparatorTest, TheGlobalCLocaleIsUntouched) {
     EXPECT_EQ(uselocale(static_cast<locale_t>(nullptr)), LC_GLOBAL_LOCALE);
 }
 
+// A locale's radix, as nl_langinfo gives it, and the separator taken from it.
+struct RadixCase {
+    const char* radix;
+    char want;
+};
+// clang-format off
+constexpr RadixCase kRadixCases[] = {
+    {".", '.'}, {",", ','}, {"'", '\''}, {";", ';'}, {"/", '/'}, {"_", '_'}, {"!", '!'}, {"~", '~'},
+    {"x", 'x'}, {"d", 'd'},
+    // What the grammar already gives a meaning: 1E300 would read as 1.3, and
+    // 1/2 with radix 5 would show 055, which reads back as 55.
+    {"0", '.'}, {"5", '.'}, {"9", '.'}, {"+", '.'}, {"-", '.'}, {"e", '.'}, {"E", '.'},
+    // Blanks and controls, which no one sees as a separator.
+    {" ", '.'}, {"\t", '.'}, {"\n", '.'}, {"\x01", '.'}, {"\x7F", '.'},
+    // A byte of an 8-bit locale's upper half (ISO-8859-1's middle dot, a
+    // CP1251 letter, NBSP), which a UTF-8 text would show as U+FFFD.
+    {"\xB7", '.'}, {"\xE0", '.'}, {"\xA0", '.'}, {"\xFF", '.'}, {"\x80", '.'},
+    // Not one byte: empty, multi-byte (ps_AF's U+066B), or longer.
+    {"", '.'}, {"\xD9\xAB", '.'}, {",,", '.'}, {nullptr, '.'},
+};
+// clang-format on
+
+TEST(SeparatorOfRadix, OnlyAPrintableByteWithoutAnotherMeaning) {
+    for (const RadixCase& c : kRadixCases) {
+        const std::string shown = c.radix ? testing::PrintToString(std::string(c.radix)) : "(null)";
+        EXPECT_EQ(calc::SeparatorOfRadix(c.radix), c.want) << "radix " << shown;
+    }
+}
+
+TEST(SeparatorOfRadix, EveryByte) {
+    // Of all one-byte radices, only printable ASCII past the space separates,
+    // without the ten digits, the two signs and the two exponent letters (the
+    // point, which is also the fallback, not counted).
+    int taken = 0;
+    for (int b = 1; b < 256; ++b) {
+        const char radix[2] = {static_cast<char>(b), '\0'};
+        const char got = calc::SeparatorOfRadix(radix);
+        if (got == radix[0] && b != '.') ++taken;
+        EXPECT_TRUE(got == radix[0] || got == '.') << "byte " << b;
+    }
+    EXPECT_EQ(taken, (0x7E - 0x21 + 1) - 10 - 4 - 1);
+}
+
 TEST_F(DecimalSeparatorTest, SetIsTheOneProcessWideSetting) {
     for (char c : {',', '.', '\xFF', 'x'}) {
         calc::SetDecimalSeparator(c);

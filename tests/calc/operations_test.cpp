@@ -13,24 +13,28 @@
 
 namespace {
 
+using calc::EditBox;
 using calc::Operation;
+
+constexpr std::size_t Index(EditBox box) { return static_cast<std::size_t>(box); }
 
 // Three edit boxes that record every read and write, in order.
 class FakeBoxes : public calc::OperandBoxes {
 public:
     FakeBoxes(std::string edit1, std::string edit2, std::string edit3 = "previous")
-        : text_{"", std::move(edit1), std::move(edit2), std::move(edit3)} {}
+        : text_{std::move(edit1), std::move(edit2), std::move(edit3)} {}
 
-    std::string Text(int box) const override {
-        log_.push_back("read " + std::to_string(box));
-        return text_.at(box);
+    // "read 1" for a read of Edit1, "write 3" for a write of Edit3.
+    std::string Text(EditBox box) const override {
+        log_.push_back("read " + std::to_string(Index(box) + 1));
+        return text_[Index(box)];
     }
-    void SetText(int box, const std::string& text) override {
-        log_.push_back("write " + std::to_string(box));
-        text_.at(box) = text;
+    void SetText(EditBox box, const std::string& text) override {
+        log_.push_back("write " + std::to_string(Index(box) + 1));
+        text_[Index(box)] = text;
     }
 
-    const std::string& Shown(int box) const { return text_.at(box); }
+    const std::string& Shown(EditBox box) const { return text_[Index(box)]; }
     const std::vector<std::string>& Log() const { return log_; }
     int Count(const std::string& entry) const {
         int n = 0;
@@ -39,7 +43,7 @@ public:
     }
 
 private:
-    std::array<std::string, 4> text_;
+    std::array<std::string, 3> text_;  // Edit1, Edit2, Edit3
     mutable std::vector<std::string> log_;
 };
 
@@ -52,14 +56,14 @@ struct Outcome {
 };
 
 Outcome Press(Operation op, FakeBoxes& boxes) {
-    const std::string before = boxes.Shown(3);
+    const std::string before = boxes.Shown(EditBox::Edit3);
     try {
         calc::RunOperation(op, boxes);
     } catch (const calc::Exception& e) {
         return {Outcome::kFailure, "", e.ClassName(), e.Message()};
     }
     if (boxes.Count("write 3") == 0) return {Outcome::kNothing, "", "", ""};
-    return {Outcome::kText, boxes.Shown(3), "", ""};
+    return {Outcome::kText, boxes.Shown(EditBox::Edit3), "", ""};
 }
 
 const char* Name(Operation op) {
@@ -75,7 +79,7 @@ void ExpectBoxDiscipline(const FakeBoxes& boxes, const Outcome& got, const std::
     EXPECT_EQ(boxes.Count("write 2"), 0) << context;
     EXPECT_EQ(boxes.Count("write 3"), got.kind == Outcome::kText ? 1 : 0) << context;
     if (got.kind != Outcome::kText) {
-        EXPECT_EQ(boxes.Shown(3), "previous") << context;
+        EXPECT_EQ(boxes.Shown(EditBox::Edit3), "previous") << context;
     }
     if (!boxes.Log().empty()) {
         EXPECT_EQ(boxes.Log().front(), "read 1") << context;

@@ -15,7 +15,9 @@ src=$1 work=$2 version=$3
 fail() { echo "autopkgtest: $*" >&2; exit 1; }
 
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
-deb=$work/first/simplecalc/simplecalc_${version}_$arch.deb
+package_version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
+[ "${package_version%-*}" = "$version" ] || fail "debian/changelog names $package_version, not $version"
+deb=$work/first/simplecalc/simplecalc_${package_version}_$arch.deb
 [ -f "$deb" ] || fail "no $deb: the debian_package test builds it"
 
 lock=/run/lock/simplecalc-autopkgtest.lock

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# The Debian package as ./package.sh builds it: two builds from copies of the
-# source in different folders, their files of different ages, give the same
-# bytes; lintian at its most pedantic finds no tag on the packages, the
-# .changes and the .buildinfo; the package holds exactly the files of
+# The Debian packages as ./package.sh builds them: two builds from copies of
+# the source in different folders, their files of different ages, give the
+# same bytes, the source package's as the binary ones'; lintian at its most
+# pedantic finds no tag on them but those lintian_check.sh allows the
+# release; the package holds exactly the files of
 # contents.txt, dated by SOURCE_DATE_EPOCH, the program stripped with its
 # debug symbols in the -dbgsym package and no build path in either; unpacked
 # with dpkg-deb, its tree passes AppStream's check and the program from it
 # opens its window under Xvfb and closes with exit code 0.
-#   package_check.sh SOURCE_DIR WORK_DIR VERSION
+#   package_check.sh SOURCE_DIR WORK_DIR VERSION   (the upstream version)
 set -euo pipefail
 src=$1 work=$2 version=$3
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "package: $*" >&2; exit 1; }
+package_version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
 
 # A fixed moment, and two copies of the source whose files are older than it
 # and differ in age: a time stamp taken from a file or from the clock, not
@@ -29,7 +31,8 @@ for i in "${!builds[@]}"; do
   out=${builds[$i]}
   mkdir -p "$out"
   tar -C "$src" --exclude=./.git --exclude=./build --exclude='./build-*' --exclude='./*.deb' \
-    --exclude='./*.changes' --exclude='./*.buildinfo' -cf - . |
+    --exclude='./*.changes' --exclude='./*.buildinfo' --exclude='./*.dsc' --exclude='./simplecalc_*.tar.xz' \
+    -cf - . |
     tar -C "$out" -xf -
   find "$out" -exec touch -h -d "${ages[$i]} 12:00 UTC" {} +
   DEB_BUILD_OPTIONS=${build_options[$i]} "$out/package.sh" >"$work/package-$i.log" 2>&1 &
@@ -40,9 +43,10 @@ for i in "${!pids[@]}"; do
 done
 
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
-deb=simplecalc_${version}_$arch.deb
-dbgsym=simplecalc-dbgsym_${version}_$arch.deb
-for file in "$deb" "$dbgsym"; do
+deb=simplecalc_${package_version}_$arch.deb
+dbgsym=simplecalc-dbgsym_${package_version}_$arch.deb
+for file in "$deb" "$dbgsym" "simplecalc_$version.orig.tar.xz" "simplecalc_$package_version.debian.tar.xz" \
+  "simplecalc_$package_version.dsc"; do
   cmp "${builds[0]}/$file" "${builds[1]}/$file" || fail "the two builds of $file differ"
 done
 deb=${builds[0]}/$deb
@@ -54,14 +58,12 @@ if [ "$arch" = "$(dpkg-architecture -qDEB_BUILD_ARCH)" ]; then
     fail "the first package build ran no tests, or they failed (${builds[0]}/build-pkg/build.log)"
 fi
 
-changes=${builds[0]}/simplecalc_${version}_$arch.changes
-buildinfo=${builds[0]}/simplecalc_${version}_$arch.buildinfo
-tags=$(lintian -EvIL +pedantic --tag-display-limit 0 "$deb" "$dbgsym" "$changes" "$buildinfo" 2>&1 |
-  grep -E '^[EWIPXO]: ' || true)
-[ -z "$tags" ] || fail "lintian -EvIL +pedantic reports: $tags"
+# The .changes names the source package and the .buildinfo too.
+changes=${builds[0]}/simplecalc_${package_version}_$arch.changes
+"$here/lintian_check.sh" "$changes" || fail "lintian reports more than lintian_check.sh allows"
 
 field() { dpkg-deb --field "$deb" "$1"; }
-[ "$(field Version)" = "$version" ] || fail "Version is $(field Version), not $version"
+[ "$(field Version)" = "$package_version" ] || fail "Version is $(field Version), not $package_version"
 [ "$(field Section)" = math ] || fail "Section is $(field Section), not math"
 for needed in libqt6widgets6 qt6-qpa-plugins fonts-dejavu-extra; do
   field Depends | grep -qE "(^|, )$needed( |,|$)" || fail "Depends lacks $needed: $(field Depends)"
@@ -112,7 +114,7 @@ for path in "$work" "$src"; do
   ! grep -qaF "$path" "$program" "$symbols" || fail "the build path $path is in the program or its symbols"
 done
 
-appstreamcli validate-tree --no-net --no-color "$root" || fail "the unpacked tree fails AppStream's check"
+"$here/appstream_check.sh" validate-tree "$root" || fail "the unpacked tree fails AppStream's check"
 
 QT_QPA_PLATFORM=xcb "$src/tests/app/smoke.sh" "$program" "$work/simplecalc.png"
 echo "package: $(stat -c %s "$program") byte program; contents, dates, symbols and the unpacked start are right"

@@ -16,8 +16,7 @@ if [ $code -ne 0 ] || grep -qiE 'error|warning' <<<"$report"; then
   fail "${desktop##*/} is not clean"
 fi
 
-# appstreamcli fails on warnings as well as errors.
-appstreamcli validate --no-net --no-color "$metainfo" || fail "${metainfo##*/} is not valid"
+"$(dirname "$0")/appstream_check.sh" validate "$metainfo" || fail "${metainfo##*/} is not valid"
 
 # Both pictures on magenta, so that transparency counts, as raw RGB bytes.
 flat() { convert "$1" -background '#ff00ff' -alpha remove -alpha off -depth 8 rgb:-; }

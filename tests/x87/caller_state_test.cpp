@@ -27,13 +27,14 @@ constexpr std::uint16_t kCallerWords[] = {
 
 class Boxes : public calc::OperandBoxes {
 public:
-    Boxes(std::string edit1, std::string edit2) : text_{"", std::move(edit1), std::move(edit2), "previous"} {}
-    std::string Text(int box) const override { return text_.at(box); }
-    void SetText(int box, const std::string& text) override { text_.at(box) = text; }
-    const std::string& Shown(int box) const { return text_.at(box); }
+    Boxes(std::string edit1, std::string edit2) : text_{std::move(edit1), std::move(edit2), "previous"} {}
+    std::string Text(calc::EditBox box) const override { return text_[Index(box)]; }
+    void SetText(calc::EditBox box, const std::string& text) override { text_[Index(box)] = text; }
+    const std::string& Result() const { return text_[Index(calc::EditBox::Edit3)]; }
 
 private:
-    std::array<std::string, 4> text_;
+    static std::size_t Index(calc::EditBox box) { return static_cast<std::size_t>(box); }
+    std::array<std::string, 3> text_;  // Edit1, Edit2, Edit3
 };
 
 // Edit3, or the class of the failure.
@@ -44,7 +45,7 @@ std::string Press(Operation op, const char* edit1, const char* edit2) {
     } catch (const calc::Exception& e) {
         return e.ClassName();
     }
-    return boxes.Shown(3);
+    return boxes.Result();
 }
 
 // Runs `body` under `word` with the underflow and precision flags pending

@@ -1,8 +1,11 @@
 #include "ui/controls/accessibility_factory.h"
 
 #include <QAccessible>
+#include <QMessageBox>
+#include <QScrollBar>
 
 #include "ui/controls/accessible_tree.h"
+#include "ui/controls/atspi_gate.h"
 #include "ui/controls/button.h"
 #include "ui/controls/change_announcement.h"
 #include "ui/controls/edit.h"
@@ -21,11 +24,17 @@ QAccessibleInterface* MakeInterface(const QString& key, QObject* object) {
     if (auto* notice = qobject_cast<ChangeNotice*>(object)) return new ChangeNoticeAccessible(notice);
     if (auto* box = qobject_cast<TGroupBox*>(object)) return new GroupBoxAccessible(box);
     if (auto* form = qobject_cast<TForm*>(object); form && form->isWindow()) return new FormAccessible(form);
+    if (auto* box = qobject_cast<QMessageBox*>(object)) return new MessageBoxAccessible(box);
+    if (MessageBoxOfButton(object)) return new ButtonAccessible(static_cast<QWidget*>(object));
+    if (QScrollBar* bar = ScrollBarAccessible::OfClientArea(object)) return new ScrollBarAccessible(bar);
     return nullptr;
 }
 
 }  // namespace
 
-void InstallControlsAccessibility() { QAccessible::installFactory(MakeInterface); }
+void InstallControlsAccessibility() {
+    QAccessible::installFactory(MakeInterface);
+    GuardAccessibilityBridge();
+}
 
 }  // namespace ui

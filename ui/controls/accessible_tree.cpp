@@ -1,9 +1,14 @@
 #include "ui/controls/accessible_tree.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <algorithm>
 
+#include "ui/controls/client_area.h"
 #include "ui/controls/form.h"
 #include "ui/controls/group_box.h"
 
@@ -55,7 +60,14 @@ int HolderAccessible::indexOfChild(const QAccessibleInterface* child) const {
     return found == controls.end() ? -1 : int(found - controls.begin());
 }
 
+QMessageBox* MessageBoxOfButton(QObject* button) {
+    if (!qobject_cast<QPushButton*>(button)) return nullptr;
+    auto* row = qobject_cast<QDialogButtonBox*>(button->parent());
+    return row ? qobject_cast<QMessageBox*>(row->parent()) : nullptr;
+}
+
 QAccessibleInterface* AccessibleParentOf(QWidget* control) {
+    if (QMessageBox* box = MessageBoxOfButton(control)) return QAccessible::queryAccessibleInterface(box);
     if (TGroupBox* box = HolderOf(control)) return QAccessible::queryAccessibleInterface(box);
     if (TForm* form = FormOf(control)) return QAccessible::queryAccessibleInterface(form);
     QObject* parent = control->parentWidget();
@@ -66,8 +78,12 @@ FormAccessible::FormAccessible(TForm* form) : HolderAccessible(form, QAccessible
 
 std::vector<QWidget*> FormAccessible::Controls() const {
     std::vector<QWidget*> controls;
-    for (QWidget* control : ControlsOn(static_cast<TForm*>(widget())->ClientSurface()))
+    auto* form = static_cast<TForm*>(widget());
+    for (QWidget* control : ControlsOn(form->ClientSurface()))
         if (!HolderOf(control)) controls.push_back(control);
+    for (QScrollBar* bar :
+         {form->ClientArea()->horizontalScrollBar(), form->ClientArea()->verticalScrollBar()})
+        if (bar->isVisible()) controls.push_back(bar);
     return controls;
 }
 
@@ -79,6 +95,35 @@ std::vector<QWidget*> GroupBoxAccessible::Controls() const {
     std::vector<QWidget*> controls;
     for (QWidget* sibling : Siblings(widget()))
         if (HolderOf(sibling) == widget()) controls.push_back(sibling);
+    return controls;
+}
+
+MessageBoxAccessible::MessageBoxAccessible(QMessageBox* box)
+    : HolderAccessible(box, QAccessible::AlertMessage) {}
+
+QString MessageBoxAccessible::text(QAccessible::Text t) const {
+    // The caption names the box; its message is its value.
+    const auto* box = static_cast<QMessageBox*>(widget());
+    if (t == QAccessible::Name) {
+        const QString name = HolderAccessible::text(t);
+        return name.isEmpty() ? box->text() : name;
+    }
+    if (t == QAccessible::Value) return box->text();
+    if (t == QAccessible::Help) return box->informativeText();
+    return HolderAccessible::text(t);
+}
+
+std::vector<QWidget*> MessageBoxAccessible::Controls() const {
+    std::vector<QWidget*> controls;
+    for (QWidget* child : ControlsOn(widget())) {
+        if (!child->isVisible()) continue;
+        if (!qobject_cast<QDialogButtonBox*>(child)) {
+            controls.push_back(child);
+            continue;
+        }
+        for (QWidget* button : ControlsOn(child))
+            if (button->isVisible() && MessageBoxOfButton(button)) controls.push_back(button);
+    }
     return controls;
 }
 
@@ -115,5 +160,38 @@ void ButtonAccessible::doAction(const QString& actionName) {
     }
     QAccessibleWidget::doAction(actionName);
 }
+
+ScrollBarAccessible::ScrollBarAccessible(QScrollBar* bar) : QAccessibleWidget(bar, QAccessible::ScrollBar) {}
+
+QScrollBar* ScrollBarAccessible::OfClientArea(QObject* object) {
+    // A bar of the area itself (in the container the area keeps it in), not on
+    // the surface. Asked as the area builds its bars, too: the area is then
+    // no ClientArea yet, but already a scroll area on its form.
+    auto* bar = qobject_cast<QScrollBar*>(object);
+    QWidget* container = bar ? bar->parentWidget() : nullptr;
+    auto* area = container ? qobject_cast<QAbstractScrollArea*>(container->parentWidget()) : nullptr;
+    return area && qobject_cast<TForm*>(area->parentWidget()) ? bar : nullptr;
+}
+
+QScrollBar* ScrollBarAccessible::Bar() const { return static_cast<QScrollBar*>(widget()); }
+
+QAccessibleInterface* ScrollBarAccessible::parent() const {
+    return QAccessible::queryAccessibleInterface(widget()->window());
+}
+
+void* ScrollBarAccessible::interface_cast(QAccessible::InterfaceType t) {
+    if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+QVariant ScrollBarAccessible::currentValue() const { return Bar()->value(); }
+
+void ScrollBarAccessible::setCurrentValue(const QVariant& value) { Bar()->setValue(value.toInt()); }
+
+QVariant ScrollBarAccessible::maximumValue() const { return Bar()->maximum(); }
+
+QVariant ScrollBarAccessible::minimumValue() const { return Bar()->minimum(); }
+
+QVariant ScrollBarAccessible::minimumStepSize() const { return Bar()->singleStep(); }
 
 }  // namespace ui

@@ -14,6 +14,7 @@ class TButton : public QPushButton, public TControl {
 public:
     explicit TButton(QWidget* parent);
 
+    void SetCaption(const QString& caption) { setText(caption); }
     void SetBounds(const QRect& bounds) override { setGeometry(bounds); }
     void SetFont(const QFont& font, TColor color) override;
 

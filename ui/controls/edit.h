@@ -26,6 +26,9 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    // Ctrl+Left and Ctrl+Right (moving, selecting, deleting) step over the
+    // words a screen reader reads (text_boundaries.h), so a number is one.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void AutoSize();  // line height of the font + 8 thin borders

@@ -3,6 +3,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QTextLayout>
+#include <algorithm>
 
 #include "ui/controls/accessible_tree.h"
 #include "ui/controls/change_announcement.h"
@@ -65,7 +67,7 @@ void EditAccessible::setText(QAccessible::Text t, const QString& text) {
         QAccessibleWidget::setText(t, text);
         return;
     }
-    replaceText(0, characterCount(), text);
+    Replace(0, characterCount(), text);
 }
 
 QAccessible::State EditAccessible::state() const {
@@ -111,8 +113,14 @@ int EditAccessible::cursorPosition() const { return Edit()->cursorPosition(); }
 void EditAccessible::setCursorPosition(int position) { Edit()->setCursorPosition(position); }
 
 QString EditAccessible::text(int startOffset, int endOffset) const {
+    // As a one-line box answers a range: -1 is the end, the range is
+    // clamped to the text.
     const QString shown = Shown();
-    if (startOffset < 0 || endOffset > shown.size() || startOffset > endOffset) return {};
+    const int length = int(shown.size());
+    if (endOffset == -1) endOffset = length;
+    startOffset = std::clamp(startOffset, 0, length);
+    endOffset = std::clamp(endOffset, 0, length);
+    if (startOffset >= endOffset) return {};
     return shown.mid(startOffset, endOffset - startOffset);
 }
 
@@ -137,16 +145,36 @@ QString EditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType b
 
 int EditAccessible::characterCount() const { return int(Shown().size()); }
 
+std::vector<int> EditAccessible::XOf(std::initializer_list<int> offsets) const {
+    // From the caret's place: the text laid out once in the box's font, each
+    // offset's x against the caret's.
+    QTextLayout layout(Shown(), Edit()->font());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QRect caret = (Edit()->*&CaretAccess::cursorRect)();
+    const qreal origin = caret.left() + kCaretRectLead - line.cursorToX(Edit()->cursorPosition());
+    std::vector<int> xs;
+    for (const int offset : offsets) xs.push_back(qRound(origin + line.cursorToX(offset)));
+    return xs;
+}
+
 QRect EditAccessible::characterRect(int offset) const {
     const QString shown = Shown();
     if (offset < 0 || offset >= shown.size()) return {};
-    // From the caret's place: the advance of the text between it and the offset.
-    const QFontMetrics metrics(Edit()->font());
+    const int end = offset + (shown.at(offset).isHighSurrogate() && offset + 1 < shown.size() ? 2 : 1);
+    return RangeRect(offset, end);
+}
+
+QRect EditAccessible::RangeRect(int startOffset, int endOffset) const {
+    const int length = characterCount();
+    if (endOffset == -1) endOffset = length;
+    startOffset = std::clamp(startOffset, 0, length);
+    endOffset = std::clamp(endOffset, 0, length);
+    if (startOffset >= endOffset) return {};
+    const std::vector<int> xs = XOf({startOffset, endOffset});
     const QRect caret = (Edit()->*&CaretAccess::cursorRect)();
-    const int cursor = Edit()->cursorPosition();
-    const int x = caret.left() + kCaretRectLead + metrics.horizontalAdvance(shown.left(offset)) -
-                  metrics.horizontalAdvance(shown.left(cursor));
-    const QRect rect(x, caret.top(), metrics.horizontalAdvance(shown.mid(offset, 1)), caret.height());
+    const QRect rect(std::min(xs[0], xs[1]), caret.top(), std::abs(xs[1] - xs[0]), caret.height());
     return QRect(Edit()->mapToGlobal(rect.topLeft()), rect.size());
 }
 
@@ -178,21 +206,30 @@ QString EditAccessible::attributes(int offset, int* startOffset, int* endOffset)
         .arg(RgbOf(colors.color(QPalette::Text)), RgbOf(colors.color(QPalette::Base)));
 }
 
-void EditAccessible::deleteText(int startOffset, int endOffset) { replaceText(startOffset, endOffset, {}); }
+void EditAccessible::deleteText(int startOffset, int endOffset) { Replace(startOffset, endOffset, {}); }
 
-void EditAccessible::insertText(int offset, const QString& text) { replaceText(offset, offset, text); }
+void EditAccessible::insertText(int offset, const QString& text) { Replace(offset, offset, text); }
 
 void EditAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
+    Replace(startOffset, endOffset, text);
+}
+
+bool EditAccessible::Replace(int startOffset, int endOffset, const QString& text) {
     // As typing over a selection: the box's undo, its signals and its caret
     // after the inserted text.
-    if (Edit()->isReadOnly() || startOffset < 0 || endOffset > characterCount() || startOffset > endOffset)
-        return;
+    const QString before = Edit()->text();
+    if (endOffset == -1) endOffset = int(before.size());
+    if (Edit()->isReadOnly() || startOffset < 0 || endOffset > before.size() || startOffset > endOffset)
+        return false;
     Edit()->setSelection(startOffset, endOffset - startOffset);
     if (text.isEmpty() && startOffset != endOffset) {
         Edit()->del();
     } else {
         Edit()->insert(text);
     }
+    QString asked = before;
+    asked.replace(startOffset, endOffset - startOffset, text);
+    return Edit()->text() == asked;
 }
 
 }  // namespace ui

@@ -1,11 +1,13 @@
 // What a screen reader reads of a TEdit: its text with the boundaries a
 // one-line box has (answered here, for every offset and text), the text's
 // attributes as one run, the caret and selection, and editing as typing
-// does it. It stands in the accessible tree where the form puts the box, and
+// does it, answering whether it was done. It stands in the accessible tree where the form puts the box, and
 // holds the notice of its changes (change_announcement.h).
 #pragma once
 
 #include <QAccessibleWidget>
+#include <initializer_list>
+#include <vector>
 
 class QLineEdit;
 
@@ -54,11 +56,22 @@ public:
     void insertText(int offset, const QString& text) override;
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
+    // What the box answers where Qt's bridge would not (atspi_gate.h):
+    // the place of the characters [startOffset, endOffset), the range
+    // clamped to the text and -1 standing for its end, in screen
+    // coordinates, from one layout of the text;
+    QRect RangeRect(int startOffset, int endOffset) const;
+    // an edit as typing makes it, true only if all of it was made (a range
+    // or offset outside the text, a read-only box, or a text cut to the
+    // box's maximum length is not).
+    bool Replace(int startOffset, int endOffset, const QString& text);
+
 private:
     QLineEdit* Edit() const;
-    QString Shown() const;
-    ChangeNotice* Notice()
-        const;  // once it has told a change  // the text as the box shows it (masked for passwords)
+    QString Shown() const;         // the text as the box shows it (masked for passwords)
+    ChangeNotice* Notice() const;  // once it has told a change
+    // The box's x of each offset in `offsets`, from one layout of the text.
+    std::vector<int> XOf(std::initializer_list<int> offsets) const;
 };
 
 }  // namespace ui

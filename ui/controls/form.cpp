@@ -4,7 +4,6 @@
 #include <QRect>
 #include <QScreen>
 #include <algorithm>
-#include <stdexcept>
 #include <type_traits>
 
 #include "ui/controls/button.h"
@@ -22,15 +21,6 @@ namespace {
 
 QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-// The class a layout row names for a control of class Control.
-template <class Control>
-constexpr TControlClass ClassOf() {
-    if constexpr (std::is_same_v<Control, TLabel>) return TControlClass::TLabel;
-    if constexpr (std::is_same_v<Control, TGroupBox>) return TControlClass::TGroupBox;
-    if constexpr (std::is_same_v<Control, TEdit>) return TControlClass::TEdit;
-    if constexpr (std::is_same_v<Control, TButton>) return TControlClass::TButton;
-}
-
 }  // namespace
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
@@ -41,8 +31,8 @@ TForm::TForm(QWidget* parent) : QWidget(parent) {
 
 TForm::~TForm() = default;
 
-void TForm::BuildFromLayout(const TFormData& form, std::span<const TControlData> controls,
-                            const ControlFactory& create) {
+void TForm::BeginLayout(const TFormData& form) {
+    form_ = form;
     setWindowTitle(Utf8(form.caption));
     // A sizing frame, the system menu and a close button; no minimize or maximize.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -52,43 +42,37 @@ void TForm::BuildFromLayout(const TFormData& form, std::span<const TControlData>
 
     // The form's font first, so that nothing is measured in Qt's default
     // font (which would load a font file the window never shows).
-    const int pixels_per_inch = ScreenPixelsPerInch();
-    setFont(MakeFont(FormFontHeight(form, pixels_per_inch), form.font.style));
+    pixels_per_inch_ = ScreenPixelsPerInch();
+    setFont(MakeFont(FormFontHeight(form, pixels_per_inch_), form.font.style));
 
     // The window's place, and its native window, before the controls: the
     // window manager works out its frame while they are built.
     placement_.Place(QRect(form.left, form.top, form.width, form.height));
-
+    rows_.clear();
     built_.clear();
-    built_.reserve(controls.size());
-    for (std::size_t row = 0; row < controls.size(); ++row) {  // stacking order
-        create(row);
-        if (built_.size() != row + 1) throw std::logic_error("a layout row must build exactly one control");
-    }
-    BuildTabOrder(controls);
-    ScaleToScreen(form, controls, pixels_per_inch);
+}
+
+void TForm::EndLayout() {
+    BuildTabOrder();
+    ScaleToScreen();
     client_area_->Surface()->FitToControls();
 }
 
 template <class Control>
 Control* TForm::CreateControl(const TControlData& data) {
-    // The scaling and the tab order read the row's class.
-    if (data.control_class != ClassOf<Control>())
-        throw std::logic_error("a layout row built as another class");
     ui::ClientSurface* surface = client_area_->Surface();
     auto* control = new Control(surface);
     control->setObjectName(Utf8(data.name));
     control->SetBounds(QRect(data.left, data.top, data.width, data.height));
     QWidget* window = nullptr;
+    if constexpr (!std::is_same_v<Control, TEdit>) control->SetCaption(Utf8(data.caption));
     if constexpr (std::is_same_v<Control, TLabel>) {
-        control->SetCaption(Utf8(data.caption));
         surface->AddLabel(control);
     } else {
-        if constexpr (std::is_same_v<Control, TGroupBox>) control->SetCaption(Utf8(data.caption));
-        if constexpr (std::is_same_v<Control, TButton>) control->setText(Utf8(data.caption));
         if (!data.accessible_name.empty()) control->setAccessibleName(Utf8(data.accessible_name));
         window = control;
     }
+    rows_.push_back(data);
     built_.push_back({control, window});
     return control;
 }
@@ -98,7 +82,8 @@ template TGroupBox* TForm::CreateControl<TGroupBox>(const TControlData&);
 template TEdit* TForm::CreateControl<TEdit>(const TControlData&);
 template TButton* TForm::CreateControl<TButton>(const TControlData&);
 
-void TForm::BuildTabOrder(std::span<const TControlData> controls) {
+void TForm::BuildTabOrder() {
+    const std::vector<TControlData>& controls = rows_;
     std::vector<std::size_t> by_tab_order;
     for (std::size_t i = 0; i < controls.size(); ++i)
         if (controls[i].tab_order != kNoTabOrder && built_[i].window) by_tab_order.push_back(i);
@@ -119,10 +104,10 @@ void TForm::BuildTabOrder(std::span<const TControlData> controls) {
 
 int TForm::ScreenPixelsPerInch() const { return qRound(screen()->logicalDotsPerInchY()); }
 
-void TForm::ScaleToScreen(const TFormData& form, std::span<const TControlData> controls,
-                          int pixels_per_inch) {
+void TForm::ScaleToScreen() {
+    const std::vector<TControlData>& controls = rows_;
     // The form's font is already the one for this density; M is measured in it.
-    const ScaledLayout scaled = ScaleLayout(form, controls, pixels_per_inch, TextHeight(font()));
+    const ScaledLayout scaled = ScaleLayout(form_, controls, pixels_per_inch_, TextHeight(font()));
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const TControlData& data = controls[i];
         const Bounds& b = scaled.controls[i].bounds;

@@ -6,9 +6,6 @@
 #pragma once
 
 #include <QWidget>
-#include <cstddef>
-#include <functional>
-#include <span>
 #include <vector>
 
 #include "ui/controls/client_area.h"
@@ -37,20 +34,21 @@ public:
     QSize ControlsExtent() const { return client_area_->Surface()->Extent(); }
 
 protected:
-    // Builds the control of one row of the layout, by its index: calls
-    // CreateControl once, with the class of the row, and keeps what it returns.
-    using ControlFactory = std::function<void(std::size_t row)>;
+    // The form that owns a layout builds itself from it in three steps:
+    // BeginLayout with the form's settings, CreateControl for each control
+    // row in stacking order, then EndLayout.
 
-    // Builds the window from its layout; `create` builds each row's control,
-    // in the order of `controls` (the stacking order).
-    void BuildFromLayout(const TFormData& form, std::span<const TControlData> controls,
-                         const ControlFactory& create);
+    // The caption, colour, font and place of the window.
+    void BeginLayout(const TFormData& form);
 
-    // The control of the row `data`, of the row's class (TLabel, TGroupBox,
-    // TEdit or TButton), on the client surface with its name, bounds, caption
-    // and accessible name; the form's, freed with it.
+    // The control of the row `data`, of class Control (TLabel, TGroupBox,
+    // TEdit or TButton: the row's class), on the client surface with its
+    // name, bounds, caption and accessible name; the form's, freed with it.
     template <class Control>
     Control* CreateControl(const TControlData& data);
+
+    // The tab order and the scaling to the screen of the controls built.
+    void EndLayout();
 
     bool event(QEvent* event) override;
 
@@ -62,14 +60,17 @@ private:
         QWidget* window;
     };
 
-    void BuildTabOrder(std::span<const TControlData> controls);
-    void ScaleToScreen(const TFormData& form, std::span<const TControlData> controls, int pixels_per_inch);
+    void BuildTabOrder();
+    void ScaleToScreen();
     void ApplyColors();  // the system colours' current values
     int ScreenPixelsPerInch() const;
 
     WindowPlacement placement_{*this};
     ui::ClientArea* client_area_ = nullptr;
-    std::vector<BuiltControl> built_;  // in the layout's order
+    TFormData form_;
+    int pixels_per_inch_ = 96;         // the screen's, read once as the layout begins
+    std::vector<TControlData> rows_;   // the rows built, in the layout's order
+    std::vector<BuiltControl> built_;  // their controls, in the same order
     std::vector<FocusStop> tab_order_;
     TColor color_ = TColor::clBtnFace;
 };

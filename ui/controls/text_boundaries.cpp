@@ -1,6 +1,7 @@
 #include "ui/controls/text_boundaries.h"
 
 #include <QChar>
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -98,6 +99,30 @@ TextPiece PieceAround(const QString& text, QAccessible::TextBoundaryType boundar
     if (where == PieceWhere::After) wanted = at + 1;
     if (wanted < 0 || wanted >= count) return {offset, offset};
     return pieces[std::size_t(wanted)];
+}
+
+namespace {
+
+bool IsSpacePiece(const QString& text, const TextPiece& piece) { return text.at(piece.start).isSpace(); }
+
+}  // namespace
+
+int NextWordStop(const QString& text, int caret) {
+    const std::vector<TextPiece> pieces = TextPieces(text, QAccessible::WordBoundary);
+    auto at =
+        std::find_if(pieces.begin(), pieces.end(), [caret](const TextPiece& p) { return caret < p.end; });
+    if (at == pieces.end()) return int(text.size());
+    if (!IsSpacePiece(text, *at) && at + 1 != pieces.end() && IsSpacePiece(text, at[1])) ++at;
+    return at->end;
+}
+
+int PreviousWordStop(const QString& text, int caret) {
+    const std::vector<TextPiece> pieces = TextPieces(text, QAccessible::WordBoundary);
+    auto at =
+        std::find_if(pieces.rbegin(), pieces.rend(), [caret](const TextPiece& p) { return p.start < caret; });
+    if (at == pieces.rend()) return 0;
+    if (IsSpacePiece(text, *at) && at + 1 != pieces.rend()) ++at;
+    return at->start;
 }
 
 }  // namespace ui

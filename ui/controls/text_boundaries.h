@@ -33,4 +33,11 @@ enum class PieceWhere { Before, At, After };
 TextPiece PieceAround(const QString& text, QAccessible::TextBoundaryType boundary, int offset,
                       PieceWhere where);
 
+// Where the caret's word steps stop, on the same word edges: forward, the
+// end of the piece at the caret and of the white space after it; back, the
+// start of the piece before the caret, or of the word before white space.
+// The caret at either end of the text stays.
+int NextWordStop(const QString& text, int caret);
+int PreviousWordStop(const QString& text, int caret);
+
 }  // namespace ui

@@ -28,8 +28,10 @@ BoundedProcess::BoundedProcess(QObject* parent) : QObject(parent) {
 }
 
 BoundedProcess::~BoundedProcess() {
+    // ~QProcess, which runs after the other members are gone, ends the program
+    // and tells so: nothing of this object may hear it by then.
+    disconnect(&process_, nullptr, this, nullptr);
     EndGroup();
-    // ~QProcess kills the program itself and waits for it.
 }
 
 void BoundedProcess::Start(const QString& program, const QStringList& arguments) {

@@ -17,4 +17,11 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // The contrast that text of any size needs against its background.
 inline constexpr double kTextContrast = 4.5;
 
+// The contrast that large text (18 pt, or 14 pt bold) needs.
+inline constexpr double kLargeTextContrast = 3.0;
+
+// The contrast that the lines telling where a control lies need against
+// the colour around them.
+inline constexpr double kNonTextContrast = 3.0;
+
 }  // namespace ui

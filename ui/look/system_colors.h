@@ -10,10 +10,11 @@
 namespace ui {
 
 // The colour's current value: system colours from the application palette
-// (the user's colour scheme); clRed pure red where the button face is
-// lighter than red (a light scheme), else lightened towards white until it
-// stands 4.5:1 against clBtnFace, so the buttons' captions stay readable
-// in a dark scheme.
+// (the user's colour scheme); clRed read against clBtnFace: on a face
+// darker than red lightened towards white until it stands 4.5:1; on a
+// lighter face pure red where it stands 3:1 (the captions are large text),
+// else darkened or lightened, whichever is the shorter way to 3:1, so the
+// buttons' captions stay readable on every face.
 QColor ColorToRGB(TColor color);
 
 // The desktop's colour preference.

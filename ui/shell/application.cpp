@@ -11,6 +11,7 @@
 #include "ui/desktop/desktop_theme.h"
 #include "ui/desktop/platform_choice.h"
 #include "ui/desktop/session_bus.h"
+#include "ui/desktop/session_manager.h"
 #include "ui/desktop/translations.h"
 #include "ui/shell/application_accessible.h"
 #include "ui/shell/main_icon.h"
@@ -45,7 +46,10 @@ int& PrepareQt(int& argc, char** argv) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     // Nothing of the GTK theme plugin is used, and it doubles the start.
     PreferBuiltInDesktopTheme();
+    // The bus is asked first, so that its answer comes while the rest is
+    // done; the session manager meanwhile.
     ConnectSessionBusAside();
+    LeaveSilentSessionManager();
 
     // The title follows the character set of the user's locale, which Qt
     // has not yet made the process's own.
@@ -65,6 +69,9 @@ int& PrepareQt(int& argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platform));
         platform_chosen = true;
     }
+    // Qt connects to both in the construction, and would wait there for a
+    // silent one without a limit.
+    SettleSessionBus();
     return argc;
 }
 
@@ -96,9 +103,6 @@ TApplication::TApplication(int& argc, char** argv)
     // the display's connection breaks), is known as such: the objects the
     // report would need are going.
     [[maybe_unused]] static const int exit_watched = std::atexit(MarkExiting);
-    // The windows come next, and the accessibility bridge with them, which
-    // waits for the session bus.
-    SettleSessionBus();
 }
 
 TApplication::~TApplication() {
@@ -127,7 +131,9 @@ void TApplication::RunEventLoop() {
             case ShowState::AsLayout: main_window_->show(); break;
         }
     }
-    exec();
+    // Qt ends the loop with a code of its own where it cannot go on (Qt 6.11
+    // with 1 when the display's connection breaks): that is the program's.
+    SetExitCode(exec());
 }
 
 void TApplication::RequestTermination() {

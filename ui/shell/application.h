@@ -48,7 +48,9 @@ public:
     template <class Form>
     void CreateMainWindow(Form*& variable);
 
-    // Shows the main window and processes events until RequestTermination.
+    // Shows the main window and processes events until RequestTermination,
+    // or until Qt ends the loop itself; the loop's exit code becomes the one
+    // EndProgram ends with.
     void RunEventLoop();
 
     // Ends the event loop (every nested one too) with exit code 0. Closing

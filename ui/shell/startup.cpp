@@ -18,6 +18,7 @@
 #include "ui/shell/application.h"
 #include "ui/shell/command_line.h"
 #include "ui/shell/failure_report.h"
+#include "ui/shell/standard_descriptors.h"
 #include "ui/shell/title.h"
 
 namespace ui {
@@ -158,6 +159,7 @@ void ReleaseHeldMessages() {
 }  // namespace
 
 void StartProcess(int argc, char** argv) {
+    OpenClosedStandardDescriptors();
     ReadCommandLine(argc, argv);
     // The application object keeps the command line for its whole life, with
     // a place for the program's name even when argv is empty.

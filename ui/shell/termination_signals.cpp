@@ -13,6 +13,10 @@ namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 int pipe_fds[2] = {-1, -1};
+// Those of kSignals that have our handler: one ignored when the program
+// started (nohup's SIGHUP, SIGINT in a background job of a shell without job
+// control) stays ignored, as whoever started it asked.
+sigset_t handled;
 
 // The request the loop has not taken yet (its signal's number), or 0. The
 // handlers may run on any thread, at the same time.
@@ -73,12 +77,19 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
 
     untaken = 0;
     Handle(SIGALRM, OnTerminationGraceOver);
-    for (int signal_number : kSignals) Handle(signal_number, OnTerminationSignal);
+    sigemptyset(&handled);
+    for (int signal_number : kSignals) {
+        struct sigaction inherited = {};
+        if (sigaction(signal_number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+        sigaddset(&handled, signal_number);
+        Handle(signal_number, OnTerminationSignal);
+    }
 }
 
 TerminationSignals::~TerminationSignals() {
     if (!notifier_) return;
-    for (int signal_number : kSignals) RestoreDefault(signal_number);
+    for (int signal_number : kSignals)
+        if (sigismember(&handled, signal_number) == 1) RestoreDefault(signal_number);
     alarm(0);
     RestoreDefault(SIGALRM);
     delete notifier_;
@@ -91,9 +102,14 @@ void TerminationSignals::Drain() {
     unsigned char byte;
     while (read(pipe_fds[0], &byte, 1) == 1) {
     }
-    // Taken: the loop ends the program in order from here.
-    const int signal_number = untaken.exchange(0);
+    // Taken: the loop ends the program in order from here. The alarm is
+    // cancelled before the request is marked taken: a second signal between
+    // the two then finds the first still untaken and ends the process, as a
+    // second request does. The other way round, it would start an alarm of
+    // its own that this alarm(0) then cancels: its request would be left
+    // without a time limit.
     alarm(0);
+    const int signal_number = untaken.exchange(0);
     if (signal_number != 0) emit Received(signal_number);
 }
 

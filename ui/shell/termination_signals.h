@@ -8,6 +8,9 @@
 // same: a request the loop has not taken within kTerminationGrace, or a
 // second one before it took the first, ends the process at once as the
 // signal's default action does (killed by that signal).
+//
+// A signal that was ignored when the program started (nohup's SIGHUP) is
+// left ignored.
 #pragma once
 
 #include <QObject>

@@ -1,12 +1,15 @@
 // The window following the desktop's colour preference, shared by the tests
 // of the portal, GNOME's settings tool and KDE's colour files: the window, a
-// private session bus with the fake portal, a scratch folder for a desktop's
-// files, and the colours read off the window's grabbed pixels.
+// private session bus with the fake portal and a connection of the test's own
+// to it, a scratch folder for a desktop's files, and the colours read off the
+// window's grabbed pixels. What a test sets of the environment is restored
+// after it, so the tests also pass all in one process.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -14,7 +17,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 #include <memory>
+#include <optional>
 
 #include "app/Unit1.h"
 #include "ui/controls/button.h"
@@ -33,26 +38,41 @@ struct Seen {
 
 class ColorSchemeTest : public testing::Test {
 protected:
+    // What the tests set: where the bus is, which desktop runs, where tools
+    // are found, and where KDE's files are.
+    static constexpr std::array<const char*, 5> kVariables = {
+        "DBUS_SESSION_BUS_ADDRESS", "XDG_CURRENT_DESKTOP", "PATH", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"};
+
     void SetUp() override {
+        for (std::size_t i = 0; i < kVariables.size(); ++i)
+            if (qEnvironmentVariableIsSet(kVariables[i])) saved_[i] = qgetenv(kVariables[i]);
+        static int tests = 0;
+        bus_name_ = QStringLiteral("color_scheme_test_%1").arg(++tests);
         form_ = std::make_unique<TForm1>();
         form_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
         work_ = std::make_unique<QTemporaryDir>();
     }
     void TearDown() override {
-        form_.reset();
+        form_.reset();  // and what follows the desktop for it
         for (QProcess* process : {portal_.get(), bus_.get()})
             if (process) {
                 process->kill();
                 process->waitForFinished();
             }
+        QDBusConnection::disconnectFromBus(bus_name_);
+        for (std::size_t i = 0; i < kVariables.size(); ++i)
+            saved_[i] ? qputenv(kVariables[i], *saved_[i]) : qunsetenv(kVariables[i]);
         ui::ApplyColorScheme(ui::ColorScheme::Light);
     }
+
+    // The test's own connection to its bus; not connected before StartPortal.
+    QDBusConnection Bus() const { return QDBusConnection(bus_name_); }
 
     // Starts following the desktop, as the program does after its first
     // paint: here once the test has set the desktop up.
     void Follow() {
-        ui::FollowDesktopColorScheme(*form_);
+        ui::FollowDesktopColorScheme(*form_, Bus());
         form_->update();
     }
 
@@ -123,7 +143,10 @@ protected:
                      QStringLiteral("--address=") + address, QStringLiteral("--print-address=1")});
         ASSERT_TRUE(bus_->waitForReadyRead(20000))
             << "dbus-daemon did not start: " << bus_->readAllStandardError().toStdString();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus_->readLine().trimmed());
+        const QByteArray printed = bus_->readLine().trimmed();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", printed);  // for the portal
+        ASSERT_TRUE(QDBusConnection::connectToBus(QString::fromLatin1(printed), bus_name_).isConnected())
+            << "cannot connect to the test's bus";
         portal_ = std::make_unique<QProcess>();
         QStringList arguments{QString::fromLatin1(initial)};
         if (old) arguments.prepend(QStringLiteral("--old"));
@@ -169,4 +192,8 @@ protected:
     std::unique_ptr<TForm1> form_;
     std::unique_ptr<QTemporaryDir> work_;
     std::unique_ptr<QProcess> bus_, portal_;
+
+private:
+    std::array<std::optional<QByteArray>, kVariables.size()> saved_;
+    QString bus_name_;
 };

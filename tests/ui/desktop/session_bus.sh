@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The session bus at the real program's start, under Xvfb and openbox:
-# - a bus that answers: the program is connected to it once its window shows;
+# - a bus that answers: the program is connected to it once its window shows,
+#   named by its address or, without one, in the runtime folder;
 # - a bus that takes the connection and never answers (a hung bus, or a
 #   stranger on its socket, played by the listener): it costs the start a
 #   short wait only; the window is painted, answers the window manager's
 #   close at once (nothing waits for the bus later either), and the program
-#   ends with exit code 0.
+#   ends with exit code 0; the same for a silent one in the runtime folder
+#   where no address is named.
 #   session_bus.sh PROGRAM PROBE LISTENER
 set -uo pipefail
 program=$1
@@ -53,6 +55,16 @@ wait_for 10 on_bus "$app" || fail "answering: the program is not on the session 
 close_and_end answering
 echo "answering bus: the program connected to it"
 
+# Without an address libdbus takes the bus in the runtime folder, where
+# start_session_bus put it.
+address=$DBUS_SESSION_BUS_ADDRESS
+unset DBUS_SESSION_BUS_ADDRESS
+start_and_show unnamed
+wait_for 10 on_bus "$app" || fail "unnamed: the program is not on the runtime folder's bus"
+close_and_end unnamed
+export DBUS_SESSION_BUS_ADDRESS=$address
+echo "answering bus in the runtime folder, no address named: the program connected to it"
+
 "$listener" "$XDG_RUNTIME_DIR/silent" >"$work/listener.log" 2>&1 &
 pids+=($!)
 wait_for 10 grep -q ready "$work/listener.log" || fail "the listener did not start: $(cat "$work/listener.log")"
@@ -67,3 +79,19 @@ start_and_show silent
 sleep 0.5  # the colour preference is asked for after the first paint
 close_and_end silent
 echo "silent bus: window painted, closed with exit code 0"
+
+# No address named: libdbus takes the user's bus in the runtime folder,
+# here a silent one.
+unset DBUS_SESSION_BUS_ADDRESS
+mkdir -m 700 "$work/user-runtime"
+export XDG_RUNTIME_DIR=$work/user-runtime
+"$listener" "$XDG_RUNTIME_DIR/bus" >"$work/user-listener.log" 2>&1 &
+pids+=($!)
+wait_for 10 grep -q ready "$work/user-listener.log" ||
+  fail "the listener did not start: $(cat "$work/user-listener.log")"
+line=$(timeout 20 "$probe" --timeout-ms 10000 -- "$program") ||
+  fail "silent bus in the runtime folder: no window painted within 10 s"
+echo "silent bus in the runtime folder: $line"
+start_and_show silent_runtime_folder
+close_and_end silent_runtime_folder
+echo "silent bus in the runtime folder: window painted, closed with exit code 0"

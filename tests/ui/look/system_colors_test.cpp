@@ -1,6 +1,7 @@
 // The buttons' red on the faces of light and dark schemes: pure red on a
-// light face, a lighter red that text can be read in on a dark one; and the
-// contrast measure it is judged by.
+// light face where it stands 3:1, a darker red where it does not, a lighter
+// red that text can be read in on a dark face; the dark scheme's edge
+// colours against its face; and the contrast measure they are judged by.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -60,12 +61,40 @@ protected:
 };
 
 TEST_F(RedOnFace, StaysPureRedOnALightFace) {
-    for (const QColor face : {QColor(0xefefef), QColor(0xd4d0c8), QColor(Qt::white), QColor(Qt::black)}) {
+    // Qt's own light face (3.48:1), white (4.00:1), and black, on which pure
+    // red already stands 5.25:1.
+    for (const QColor face : {QColor(0xefefef), QColor(Qt::white), QColor(Qt::black)}) {
         ApplyFace(face);
         EXPECT_EQ(ui::ColorToRGB(ui::TColor::clRed), QColor(255, 0, 0)) << face.name().toStdString();
     }
     ui::ApplyColorScheme(ui::ColorScheme::Light);
     EXPECT_EQ(ui::ColorToRGB(ui::TColor::clRed), QColor(255, 0, 0)) << "the light scheme";
+}
+
+// Faces lighter than red on which pure red stands short of 3:1, what large
+// text needs: the red moved towards black, in the least step that reaches it.
+TEST_F(RedOnFace, IsDarkenedWherePureRedFallsShortOnALightFace) {
+    // clang-format off
+    const struct {
+        QColor face;
+        QColor red;
+    } cases[] = {
+        {QColor(0xd4d0c8), QColor(0xeb0000)},  // pure red 2.60:1
+        {QColor(0xffaaaa), QColor(0xd60000)},  // 2.21:1
+        {QColor(0x969696), QColor(0x990000)},  // 1.35:1
+        {QColor(0x808080), QColor(0x760000)},  // 1.01:1
+        {QColor(0xaaaaff), QColor(0xc20000)},  // a light blue, 1.89:1
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face.name().toStdString());
+        ApplyFace(c.face);
+        ASSERT_GE(ui::RelativeLuminance(c.face), ui::RelativeLuminance(QColor(255, 0, 0)));
+        const QColor red = ui::ColorToRGB(ui::TColor::clRed);
+        EXPECT_EQ(red.name().toStdString(), c.red.name().toStdString());
+        EXPECT_GE(ContrastRatio(red, c.face), ui::kLargeTextContrast);
+        EXPECT_LT(ContrastRatio(QColor(red.red() + 1, 0, 0), c.face), ui::kLargeTextContrast);
+    }
 }
 
 TEST_F(RedOnFace, IsReadableOnEveryDarkFace) {
@@ -101,6 +130,25 @@ TEST_F(RedOnFace, IsReadableOnEveryDarkFace) {
     EXPECT_GE(ContrastRatio(ui::ColorToRGB(ui::TColor::clRed), ui::ColorToRGB(ui::TColor::clBtnFace)),
               ui::kTextContrast)
         << "the dark scheme";
+}
+
+// Every edge colour of the dark scheme stands 3:1 from its face and from the
+// form's colour, in the light scheme's order, Shadow the dimmest; the light
+// scheme is the palette Qt started with.
+TEST(DarkEdges, StandOutFromTheFaceInTheirOrder) {
+    const QPalette dark = ui::SchemePalette(ui::ColorScheme::Dark);
+    const QPalette::ColorRole edges[] = {QPalette::Shadow, QPalette::Dark, QPalette::Mid, QPalette::Midlight,
+                                         QPalette::Light};
+    double dimmer = 0;
+    for (const QPalette::ColorRole role : edges) {
+        const QColor edge = dark.color(role);
+        SCOPED_TRACE(edge.name().toStdString());
+        for (const QPalette::ColorRole face : {QPalette::Button, QPalette::Window})
+            EXPECT_GE(ContrastRatio(edge, dark.color(face)), ui::kNonTextContrast);
+        EXPECT_GT(ui::RelativeLuminance(edge), dimmer);
+        dimmer = ui::RelativeLuminance(edge);
+    }
+    EXPECT_EQ(ui::SchemePalette(ui::ColorScheme::Light), QGuiApplication::palette());
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 
 #include <signal.h>
 
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QThread>
+#include <functional>
 
 namespace {
 
@@ -21,8 +25,10 @@ struct Ended {
 
 class Probe {
 public:
-    explicit Probe(const QString& mode, const QProcessEnvironment& env = Environment()) {
+    explicit Probe(const QString& mode, const QProcessEnvironment& env = Environment(),
+                   const std::function<void()>& in_child = {}) {
         process_.setProcessEnvironment(env);
+        if (in_child) process_.setChildProcessModifier(in_child);
         process_.start(QStringLiteral(SHELL_PROBE), {mode});
     }
     static QProcessEnvironment Environment() {
@@ -38,6 +44,7 @@ public:
         }
         return true;
     }
+    qint64 Pid() const { return process_.processId(); }
     void Signal(int signal_number) { ::kill(static_cast<pid_t>(process_.processId()), signal_number); }
     Ended Finish() {
         Ended run;
@@ -81,6 +88,18 @@ TEST(ProcessEndTest, SessionManagersQuitEndsWithCodeZero) {
     ExpectNormalEnd(probe.Finish());
 }
 
+// The loop's own exit code is the process's, the forms destroyed first.
+TEST(ProcessEndTest, LoopEndedByQtEndsWithItsCode) {
+    Probe probe(QStringLiteral("qtexit"));
+    Ended run = probe.Finish();
+    EXPECT_EQ(run.status, QProcess::NormalExit) << run.err.toStdString();
+    EXPECT_EQ(run.code, 3) << run.err.toStdString();
+    const QStringList lines = run.OutLines();
+    EXPECT_GT(lines.indexOf(QStringLiteral("application destroyed")),
+              lines.indexOf(QStringLiteral("form destroyed")))
+        << run.out.toStdString();
+}
+
 class SignalEndTest : public testing::TestWithParam<int> {};
 
 TEST_P(SignalEndTest, EndsThroughTheEventLoopWithCodeZero) {
@@ -93,6 +112,64 @@ TEST_P(SignalEndTest, EndsThroughTheEventLoopWithCodeZero) {
 INSTANTIATE_TEST_SUITE_P(Signals, SignalEndTest, testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::string(sigabbrev_np(info.param));
+                         });
+
+// A signal ignored by whoever started the program (nohup, a background job
+// of a shell without job control) stays ignored; the others still end it.
+struct IgnoredSignal {
+    int ignored;  // at the start
+    int ending;   // sent after it
+};
+
+class IgnoredSignalTest : public testing::TestWithParam<IgnoredSignal> {};
+
+// The field of /proc/PID/status named `name`, as a number in hexadecimal.
+unsigned long long StatusMask(qint64 pid, const char* name) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    const QString prefix = QString::fromLatin1(name) + QLatin1Char(':');
+    for (const QString& line : QString::fromLatin1(status.readAll()).split(QLatin1Char('\n')))
+        if (line.startsWith(prefix)) return line.mid(prefix.size()).trimmed().toULongLong(nullptr, 16);
+    return 0;
+}
+
+// Whether the process is stopped: the state in /proc/PID/stat, after the
+// command's closing parenthesis.
+bool Stopped(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype end = text.lastIndexOf(')');
+    return end >= 0 && text.mid(end + 2, 1) == "T";
+}
+
+TEST_P(IgnoredSignalTest, StaysIgnoredAndTheOthersStillEnd) {
+    const IgnoredSignal cases = GetParam();
+    Probe probe(QStringLiteral("wait"), Probe::Environment(),
+                [ignored = cases.ignored] { ::signal(ignored, SIG_IGN); });
+    ASSERT_TRUE(probe.WaitForLine(QStringLiteral("shown")));
+    const qint64 pid = probe.Pid();
+    EXPECT_TRUE(StatusMask(pid, "SigIgn") >> (cases.ignored - 1) & 1) << "no longer ignored";
+    EXPECT_TRUE(StatusMask(pid, "SigCgt") >> (cases.ending - 1) & 1) << "not caught";
+
+    // Both sent while the program is stopped: a handler of the ignored one
+    // would take the first request, and the second would end the program at
+    // once, as its default action (a second request).
+    probe.Signal(SIGSTOP);
+    QDeadlineTimer limit(20000);
+    while (!Stopped(pid) && !limit.hasExpired()) QThread::msleep(10);
+    ASSERT_TRUE(Stopped(pid)) << "the probe did not stop";
+    probe.Signal(cases.ignored);
+    probe.Signal(cases.ending);
+    probe.Signal(SIGCONT);
+    ExpectNormalEnd(probe.Finish());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignalTest,
+                         testing::Values(IgnoredSignal{SIGHUP, SIGTERM}, IgnoredSignal{SIGINT, SIGTERM},
+                                         IgnoredSignal{SIGTERM, SIGHUP}),
+                         [](const testing::TestParamInfo<IgnoredSignal>& info) {
+                             return std::string(sigabbrev_np(info.param.ignored)) + "Ignored";
                          });
 
 TEST(FatalFailureTest, FormThatCannotBeBuiltEndsWithCodeOneAndTheReport) {

@@ -4,6 +4,8 @@
 //   close     the form closes itself as a window manager would close it
 //   wait      prints "shown" and waits (for a signal)
 //   quit      the session manager's end: a quit event to the application
+//   qtexit    Qt ends the loop with a code of its own (3), as it does when
+//             the display's connection breaks
 //   fatal     the form's construction throws
 //   late      closes like "close", then an exception outside any event
 //   exit      calls exit() once shown, and a failure comes while exit() runs
@@ -51,6 +53,7 @@ protected:
         if (mode == "close" || mode == "late")
             QTimer::singleShot(0, this, [this] { windowHandle()->close(); });
         if (mode == "exit") QTimer::singleShot(0, [] { std::exit(0); });
+        if (mode == "qtexit") QTimer::singleShot(0, [] { QCoreApplication::exit(3); });
         if (mode == "quit")
             QTimer::singleShot(0, qApp, [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); });
     }
