@@ -3,7 +3,8 @@
 # platform, a smoke run of the real binary under Xvfb, the benchmark and short
 # fuzz runs; the core on its portable 128-bit road; then the core and its
 # tests built for the other Debian architectures, run under qemu.
-# Exits non-zero on any failure.
+# Every part runs, whatever became of the ones before it; the end names each
+# part with its outcome, and the exit status is non-zero when any failed.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/setup.sh
@@ -13,13 +14,47 @@ jobs=$(nproc)
 generate_locales "$PWD/build/locales"
 generate_locales "$PWD/build/locales-big-endian" big
 
-# The fuzz targets: clang with libFuzzer, ASan and UBSan.
-cmake -S . -B build-fuzz -G Ninja -DSIMPLECALC_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" >/dev/null
-cmake --build build-fuzz -j "$jobs"
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
 
-cmake -S . -B build -G Ninja -DSIMPLECALC_FUZZ_DIR="$PWD/build-fuzz" >/dev/null
-cmake --build build -j "$jobs"
+# part NAME COMMAND...: runs one part of the run, COMMAND in a subshell that
+# stops at its first failure, and notes its outcome and time for the summary.
+# COMMAND may leave a line for the summary in the file $part_note.
+parts=()
+failed_parts=0
+part_note=/dev/null
+part() {
+  local name=$1 status=0 start=$SECONDS note
+  shift
+  echo "== $name"
+  part_note=$logs/part-note
+  : >"$part_note"
+  set +e
+  (set -e; "$@")
+  status=$?
+  set -e
+  # Interrupted (SIGINT, SIGTERM): the run ends here.
+  case $status in 130 | 143) echo "test.sh: interrupted in: $name" >&2; exit "$status" ;; esac
+  note=$(head -n 1 "$part_note")
+  if [ "$status" -eq 0 ]; then
+    parts+=("passed  $name ($((SECONDS - start)) s)${note:+: $note}")
+  else
+    parts+=("FAILED  $name ($((SECONDS - start)) s, exit status $status)${note:+: $note}")
+    failed_parts=$((failed_parts + 1))
+  fi
+}
+
+# The fuzz targets: clang with libFuzzer, ASan and UBSan.
+build_fuzz() {
+  cmake -S . -B build-fuzz -G Ninja -DSIMPLECALC_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" >/dev/null
+  cmake --build build-fuzz -j "$jobs"
+}
+
+build_main() {
+  cmake -S . -B build -G Ninja -DSIMPLECALC_FUZZ_DIR="$PWD/build-fuzz" >/dev/null
+  cmake --build build -j "$jobs"
+}
 
 # The trees of the core alone are optimised as the others, but without debug
 # information, which costs a third of their compile time.
@@ -28,15 +63,27 @@ core_only_flags=(-DSIMPLECALC_CORE_TESTS_ONLY=ON
 
 # The core and its tests with the 128-bit integers in 64-bit words, as on a
 # host whose compiler has no unsigned __int128; the x87 checks it here too.
-cmake -S . -B build-portable -G Ninja "${core_only_flags[@]}" -DSIMPLECALC_PORTABLE_UINT128=ON \
-  -DSIMPLECALC_LOCPATH="$PWD/build/locales" >/dev/null
-cmake --build build-portable -j "$jobs"
+build_portable() {
+  cmake -S . -B build-portable -G Ninja "${core_only_flags[@]}" -DSIMPLECALC_PORTABLE_UINT128=ON \
+    -DSIMPLECALC_LOCPATH="$PWD/build/locales" >/dev/null
+  cmake --build build-portable -j "$jobs"
+}
+
+# run_tests TREE: ctest in TREE; the summary gets ctest's count and the names
+# of the tests that failed.
+run_tests() {
+  local status=0
+  (cd "$1" && ctest --output-on-failure -j "$jobs") | tee "$logs/ctest" || status=$?
+  { grep -m1 'tests passed' "$logs/ctest" | tr -d '\n'
+    sed -n '/^The following tests FAILED:/,$s/^[[:space:]]*[0-9]* - \([^ ]*\).*/\1/p' "$logs/ctest" |
+      paste -sd ' ' - | sed 's/^./ (&/; s/.$/&)/'
+  } >"$part_note"
+  return "$status"
+}
 
 # Every architecture's step at once: each_arch STEP FUNCTION runs FUNCTION
 # ARCH for each of them side by side, shows the end of each log, or all of
 # it when the step failed there, and fails naming those.
-logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
 each_arch() {
   local step=$1 function=$2 arch i status pids=() failed=()
   for arch in "${SIMPLECALC_CROSS_ARCHES[@]}"; do
@@ -55,7 +102,11 @@ each_arch() {
       echo "$step on $arch: $(grep -m1 "tests passed" "$logs/$step-$arch" || tail -n 1 "$logs/$step-$arch")"
     fi
   done
-  [ ${#failed[@]} -eq 0 ] || { echo "test.sh: $step failed on ${failed[*]}" >&2; return 1; }
+  [ ${#failed[@]} -eq 0 ] || {
+    echo "test.sh: $step failed on ${failed[*]}" >&2
+    echo "failed on ${failed[*]}" >"$part_note"
+    return 1
+  }
 }
 
 # The core and its tests for each other architecture: Debian's cross
@@ -79,9 +130,21 @@ cross_build() {
 cross_test() {
   cd "build-$1" && ctest --output-on-failure -j "$jobs"
 }
-each_arch "The core's build" cross_build
 
-(cd build && ctest --output-on-failure -j "$jobs")
-echo "The core on its portable 128-bit road:"
-(cd build-portable && ctest --output-on-failure -j "$jobs")
-each_arch "The core's tests under qemu" cross_test
+# The parts, one line each, in this order: every tree is built before any
+# test runs, so the timing-sensitive tests run without compilers beside them.
+part "The fuzz targets' build" build_fuzz
+part "The build of the program, its tests and the benchmark" build_main
+part "The core's build on its portable 128-bit road" build_portable
+part "The core's build for the other architectures" each_arch "The core's build" cross_build
+part "The tests" run_tests build
+part "The core's tests on its portable 128-bit road" run_tests build-portable
+part "The core's tests under qemu" each_arch "The core's tests under qemu" cross_test
+
+echo "== test.sh: summary"
+printf '  %s\n' "${parts[@]}"
+if [ "$failed_parts" -ne 0 ]; then
+  echo "test.sh: $failed_parts of ${#parts[@]} parts failed" >&2
+  exit 1
+fi
+echo "test.sh: all ${#parts[@]} parts passed"

@@ -18,8 +18,11 @@ using ui::TColor;
 using ui::TControlClass;
 using ui::TFontStyle;
 
-using TField = std::variant<ui::TLabel * TForm1::*, ui::TGroupBox * TForm1::*, ui::TEdit * TForm1::*,
-                            ui::TButton * TForm1::*>;
+// The field of the form that holds a control of class Control.
+template <class Control>
+using FieldOf = Control* TForm1::*;
+using TField =
+    std::variant<FieldOf<ui::TLabel>, FieldOf<ui::TGroupBox>, FieldOf<ui::TEdit>, FieldOf<ui::TButton>>;
 using THandler = void (TForm1::*)(QObject*);
 
 struct TControlRow {
@@ -126,7 +129,7 @@ TForm1::TForm1() {
     // it; a button's OnClick calls the row's handler with the button, guarded.
     for (const TControlRow& row : kControls) {
         std::visit(
-            [&]<class Control>(Control* TForm1::*field) {
+            [&]<class Control>(FieldOf<Control> field) {
                 Control* control = CreateControl<Control>(row.data);
                 this->*field = control;
                 if constexpr (std::is_same_v<Control, ui::TButton>) {

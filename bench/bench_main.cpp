@@ -59,6 +59,19 @@ std::string ProcessorName() {
     return "unknown";
 }
 
+// Whether a run measured nothing: it ended in an error or was skipped. Google
+// Benchmark 1.8 replaced the run's flag error_occurred by the reason
+// `skipped` (and 1.9 dropped the flag); either is read, whichever the
+// installed version has.
+template <typename Run>
+bool MeasuredNothing(const Run& run) {
+    if constexpr (requires { run.skipped; }) {
+        return static_cast<bool>(run.skipped);
+    } else {
+        return run.error_occurred;
+    }
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -66,7 +79,7 @@ public:
         // With --benchmark_repetitions the fastest repetition counts: the one
         // least disturbed by whatever else the machine was doing.
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            if (run.run_type != Run::RT_Iteration || MeasuredNothing(run)) continue;
             const auto [it, added] = times_.emplace(run.benchmark_name(), run.GetAdjustedCPUTime());
             if (!added && run.GetAdjustedCPUTime() < it->second) it->second = run.GetAdjustedCPUTime();
         }

@@ -1,6 +1,8 @@
 # Cross build for another Debian architecture with Debian's cross compiler
-# (g++-<GNU type>); test programs run under qemu user emulation
-# (qemu-user-static), so ctest works as on the build machine:
+# (g++-<GNU type>); test programs run under qemu user emulation (static
+# qemu-<arch>-static from Debian 12's and 13's qemu-user-static, or qemu-<arch>
+# from unstable's qemu-user, which is static there), so ctest works as on the
+# build machine:
 #
 #   cmake -S . -B build-armhf -G Ninja -DSIMPLECALC_TARGET_ARCH=armhf \
 #     -DCMAKE_TOOLCHAIN_FILE=cmake/cross-linux-gnu.cmake
@@ -56,7 +58,7 @@ set(SIMPLECALC_TARGET_ROOT /usr/${simplecalc_gnu_type} CACHE PATH
 # try_compile projects see the toolchain file again; hand them the choices.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SIMPLECALC_TARGET_ARCH SIMPLECALC_TARGET_ROOT)
 
-find_program(SIMPLECALC_QEMU qemu-${simplecalc_qemu}-static REQUIRED)
+find_program(SIMPLECALC_QEMU NAMES qemu-${simplecalc_qemu}-static qemu-${simplecalc_qemu} REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${SIMPLECALC_QEMU} -L ${SIMPLECALC_TARGET_ROOT})
 
 # Programs (moc, pkg-config's helpers) are the build machine's; libraries,

@@ -114,7 +114,7 @@ phase "packages"
 # i386 programs the x86-64 kernel runs itself; Debian has no handler for them.
 binfmt=/proc/sys/fs/binfmt_misc
 undo=()
-# shellcheck disable=SC2317  # run by the EXIT trap
+# shellcheck disable=SC2317,SC2329  # run by the EXIT trap (0.11 names it SC2329, before SC2317)
 undo_binfmt() {
   local step
   for step in "${undo[@]}"; do as_root sh -c "$step" || true; done

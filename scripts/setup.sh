@@ -33,7 +33,7 @@ SIMPLECALC_CROSS_COMPILERS=(
 # Packages the tests, benchmark and fuzzers need on top.
 SIMPLECALC_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
   locales
   x11-utils xdotool openbox at-spi2-core dbus-daemon dbus-bin
   python3-pyatspi gir1.2-atspi-2.0 orca
@@ -42,7 +42,10 @@ SIMPLECALC_TEST_PACKAGES=(
   wmctrl imagemagick file desktop-file-utils
   appstream lintian autopkgtest xclip "${SIMPLECALC_PACKAGE_PACKAGES[@]}"
   shellcheck clang-format valgrind
-  qemu-user-static "${SIMPLECALC_CROSS_COMPILERS[@]}"
+  # Static user emulators (qemu-<arch>-static): Debian 12 and 13 ship them in
+  # qemu-user-static; unstable has no such package, and its qemu-user (static
+  # since QEMU 9.1) installs them as qemu-<arch>.
+  "qemu-user-static|qemu-user" "${SIMPLECALC_CROSS_COMPILERS[@]}"
 )
 # What scripts/cross-build.sh ARCH installs for ARCH through multiarch on top
 # of the package's build dependencies (debian/control): what the tests load.
@@ -107,24 +110,62 @@ apt_get() {
   done
 }
 
+# A name in the lists may be alternatives, "first|second", where the package
+# differs by Debian release: any of them installed will do, and the first
+# that apt has is installed.
+
+# installed PACKAGE: whether dpkg has PACKAGE installed (held or not).
+installed() {
+  case $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) in
+    *' ok installed') return 0 ;;
+    *) return 1 ;;
+  esac
+}
+
 # missing_packages NAME...: sets the array `missing` to the ones not installed.
 missing_packages() {
-  local pkg
+  local name pkg alternatives
   missing=()
-  for pkg in "$@"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  for name in "$@"; do
+    IFS='|' read -r -a alternatives <<<"$name"
+    for pkg in "${alternatives[@]}"; do installed "$pkg" && continue 2; done
+    missing+=("$name")
   done
+}
+
+# installable_packages PACKAGE...: prints, one a line, those of PACKAGE...
+# that apt can install: it has a candidate version of them (a name that
+# other packages only provide has none). One question to apt for them all.
+installable_packages() {
+  LC_ALL=C apt-cache policy "$@" 2>/dev/null |
+    awk '/^[^ ].*:$/ { name = substr($0, 1, length($0) - 1) } /^ *Candidate: [^(]/ { print name }'
+}
+
+# available_package NAME: the first of NAME's alternatives that apt can
+# install, or failing that the first, so that apt names it in its error.
+available_package() {
+  local pkg alternatives installable
+  IFS='|' read -r -a alternatives <<<"$1"
+  installable=$(installable_packages "${alternatives[@]}")
+  for pkg in "${alternatives[@]}"; do
+    grep -qxF "$pkg" <<<"$installable" && { echo "$pkg"; return; }
+  done
+  echo "${alternatives[0]}"
 }
 
 # install_packages NAME...: apt-get installs the ones that are missing.
 install_packages() {
-  local missing
+  local missing name packages=()
   missing_packages "$@"
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  root_allowed "${missing[@]}" || exit 1
+  # The names apt knows now, for the message; after the update, again.
+  for name in "${missing[@]}"; do packages+=("$(available_package "$name")"); done
+  echo "Installing: ${packages[*]}"
+  root_allowed "${packages[@]}" || exit 1
   apt_get update -qq
-  apt_get install -y -qq --no-install-recommends "${missing[@]}"
+  packages=()
+  for name in "${missing[@]}"; do packages+=("$(available_package "$name")"); done
+  apt_get install -y -qq --no-install-recommends "${packages[@]}"
 }
 
 # locale_loads DIR NAME: whether the C library can load locale NAME from DIR

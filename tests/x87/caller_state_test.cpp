@@ -88,8 +88,8 @@ TEST(CallerState, PressesGiveTheSameAndLeaveWordAndFlags) {
         for (const Case& c : kCases) {
             std::string shown;
             std::uint16_t word_after = 0, flags_changed = 0;
-            UnderCallerState(
-                word, [&] { shown = Press(c.op, c.edit1, c.edit2); }, word_after, flags_changed);
+            const auto press = [&] { shown = Press(c.op, c.edit1, c.edit2); };
+            UnderCallerState(word, press, word_after, flags_changed);
             const std::string context = std::to_string(word) + ": " + c.edit1 + " " + c.edit2;
             EXPECT_EQ(shown, c.shown) << context;
             EXPECT_EQ(word_after, word) << context;
@@ -111,8 +111,8 @@ TEST(CallerState, ConversionsGiveTheSameBits) {
         for (const std::uint16_t word : kCallerWords) {
             calc::Extended got;
             std::uint16_t word_after = 0, flags_changed = 0;
-            UnderCallerState(
-                word, [&] { got = calc::ParseOperand(text, '.'); }, word_after, flags_changed);
+            const auto parse = [&] { got = calc::ParseOperand(text, '.'); };
+            UnderCallerState(word, parse, word_after, flags_changed);
             EXPECT_EQ(got, want) << text << " under " << word;
             EXPECT_EQ(word_after, word) << text;
             EXPECT_EQ(flags_changed, 0) << text;
@@ -123,8 +123,8 @@ TEST(CallerState, ConversionsGiveTheSameBits) {
         for (const std::uint16_t word : kCallerWords) {
             std::string got;
             std::uint16_t word_after = 0, flags_changed = 0;
-            UnderCallerState(
-                word, [&] { got = calc::FormatResult(value, '.'); }, word_after, flags_changed);
+            const auto format = [&] { got = calc::FormatResult(value, '.'); };
+            UnderCallerState(word, format, word_after, flags_changed);
             EXPECT_EQ(got, want) << want << " under " << word;
             EXPECT_EQ(word_after, word) << want;
             EXPECT_EQ(flags_changed, 0) << want;

@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QWindow>
 #include <algorithm>
 #include <array>
@@ -16,6 +17,11 @@
 namespace ui {
 
 namespace {
+
+// Says when the window manager's answer did not come within the wait, so
+// that one can tell a late manager from a wrong first frame
+// (QT_LOGGING_RULES="simplecalc.frame_extents.info=true").
+Q_LOGGING_CATEGORY(lcFrameExtents, "simplecalc.frame_extents", QtWarningMsg)
 
 template <class Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
@@ -122,7 +128,8 @@ std::optional<QMargins> FrameExtentsOf(const QWindow& window, std::chrono::milli
     if (!x || !window.handle()) return std::nullopt;
     if (atoms[kNetFrameExtents] == XCB_ATOM_NONE) return std::nullopt;  // never asked
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + timeout;
     // The manager answers by setting the property, typically within a
     // millisecond; each look is one round trip to the server.
     for (;;) {
@@ -139,7 +146,12 @@ std::optional<QMargins> FrameExtentsOf(const QWindow& window, std::chrono::milli
             auto scaled = [ratio](uint32_t pixels) { return int(std::lround(pixels / ratio)); };
             return QMargins(scaled(e[0]), scaled(e[2]), scaled(e[1]), scaled(e[3]));
         }
-        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        if (const auto now = std::chrono::steady_clock::now(); now >= deadline) {
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - start);
+            qCInfo(lcFrameExtents, "no frame extents from the window manager after %lld ms",
+                   static_cast<long long>(waited.count()));
+            return std::nullopt;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }

@@ -36,7 +36,7 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, Reading& reading)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return std::nullopt;
     std::optional<QByteArray> content;
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= reading.budget &&
         reading.read.emplace(status.st_dev, status.st_ino).second) {
         reading.budget -= status.st_size;

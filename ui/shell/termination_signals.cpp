@@ -26,7 +26,7 @@ static_assert(std::atomic<int>::is_always_lock_free, "used inside signal handler
 // Only async-signal-safe calls from here to the handlers' end.
 
 void RestoreDefault(int signal_number) {
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     sigaction(signal_number, &action, nullptr);
@@ -57,7 +57,7 @@ extern "C" void OnTerminationGraceOver(int) {
 }
 
 void Handle(int signal_number, void (*handler)(int)) {
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = handler;
     // One handler at a time on a thread, so a raise() in one is delivered
     // when it returns.

@@ -88,6 +88,10 @@ def serve(connection, name):
             line, buffer = buffer.split(b"\r\n", 1)
             if line.startswith(b"AUTH EXTERNAL ") or line.startswith(b"DATA"):
                 connection.sendall(b"OK " + GUID + b"\r\n")
+            elif line == b"AUTH":
+                # A mechanism asked for by none: the ones offered, as a
+                # daemon answers it.
+                connection.sendall(b"REJECTED EXTERNAL\r\n")
             elif line.startswith(b"AUTH"):
                 connection.sendall(b"DATA\r\n")
             elif line.startswith(b"NEGOTIATE_UNIX_FD"):

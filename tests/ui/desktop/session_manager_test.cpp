@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,6 +101,10 @@ struct Case {
     std::vector<Entry> entries;  // in SESSION_MANAGER's order
     bool answers;
 };
+
+// A case shown by its name: GoogleTest would otherwise print its bytes,
+// padding included, which memcheck reports as uninitialised.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 using K = Entry::Kind;
 

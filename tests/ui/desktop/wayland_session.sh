@@ -14,6 +14,11 @@ mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
 
+# The client's debug lines (WAYLAND_DEBUG) name an object interface@id up to
+# libwayland 1.22 (Debian 12) and interface#id from 1.23 on (Debian 13 and
+# unstable): `object INTERFACE` is the pattern (grep -E) for either.
+object() { echo "$1[@#][0-9]+"; }
+
 # start_weston NAME [--xwayland]: a compositor on socket NAME.
 start_weston() {
   local name=$1; shift
@@ -38,12 +43,12 @@ start_weston wl-native
 WAYLAND_DISPLAY=wl-native WAYLAND_DEBUG=client "$program" 2>"$work/native.err" &
 app=$!
 pids+=("$app")
-wait_for 20 grep -q 'xdg_toplevel@' "$work/native.err" ||
+wait_for 20 grep -qE "$(object xdg_toplevel)" "$work/native.err" ||
   fail "no Wayland toplevel without an X server: $(grep -v '^\[' "$work/native.err" | head -5)"
 # Ended only once its window is configured and has settled: Qt 6.4's Wayland
 # client can deadlock in its own teardown when a program ends within the first
 # tenth of a second of showing a window (a plain Qt window does the same).
-wait_for 20 grep -q 'xdg_surface@[0-9]*\.ack_configure' "$work/native.err" ||
+wait_for 20 grep -qE "$(object xdg_surface)\.ack_configure" "$work/native.err" ||
   fail "the Wayland window was never configured"
 sleep 0.5
 end "$app" native
@@ -62,7 +67,10 @@ code=$?
 { [ "$(wc -l <"$work/plain.err")" -eq 1 ] && grep -q 'install the package qt6-wayland' "$work/plain.err"; } ||
   fail "without the Wayland plugin, not one line naming qt6-wayland: $(cat "$work/plain.err")"
 
-# Wayland with XWayland: X.
+# Wayland with XWayland: X. Weston's XWayland listens in /tmp/.X11-unix, which
+# a booted system has (systemd-tmpfiles makes it) and a bare chroot may not.
+[ -d /tmp/.X11-unix ] ||
+  fail "no /tmp/.X11-unix for XWayland's socket (made at boot by systemd-tmpfiles; else mkdir -m 1777 /tmp/.X11-unix)"
 start_weston wl-xwayland --xwayland
 wait_for 20 grep -q 'xserver listening on display' "$work/wl-xwayland.log" ||
   fail "no XWayland: $(cat "$work/wl-xwayland.log")"
@@ -72,6 +80,6 @@ app=$!
 pids+=("$app")
 window=$(DISPLAY=$display timeout 20 xdotool search --sync --pid "$app" --name 'Калькулятор' | head -n1)
 [ -n "$window" ] || fail "no X window with XWayland there: $(grep -v '^\[' "$work/x.err" | head -5)"
-! grep -q 'xdg_toplevel@' "$work/x.err" || fail "a Wayland toplevel although an X server answers"
+! grep -qE "$(object xdg_toplevel)" "$work/x.err" || fail "a Wayland toplevel although an X server answers"
 end "$app" x
 echo "wayland session: native Wayland without an X server, X through XWayland beside it, the missing plugin named"

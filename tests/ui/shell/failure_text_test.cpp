@@ -88,7 +88,7 @@ TEST(DescribeCurrentExceptionTest, NamesClassAndMessage) {
 }
 
 TEST(OffsetInExecutableTest, IsRelativeToTheExecutable) {
-    struct stat file {};
+    struct stat file = {};
     ASSERT_EQ(stat(ui::ExecutablePath().c_str(), &file), 0);
     std::uint32_t offset = ui::OffsetInExecutable(ui::CodeAddress());
     EXPECT_GT(offset, 0u);
