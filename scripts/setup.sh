@@ -14,7 +14,7 @@ SIMPLECALC_BUILD_PACKAGES=(
   qt6-translations-l10n
   xvfb xauth x11-apps
   openbox wmctrl
-  libxcb1-dev libxcb-damage0-dev libdbus-1-dev
+  libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev libdbus-1-dev
   librsvg2-bin
 )
 # Packages ./package.sh needs on top: Debian's package build, and what the
