@@ -85,5 +85,6 @@ each_arch "The core's build" cross_build
 echo "The core on its portable 128-bit road:"
 (cd build-portable && ctest --output-on-failure -j "$jobs")
 each_arch "The core's tests under qemu" cross_test
-# Debian 13's whole suite and unstable's source package, each in its chroot.
-scripts/release-chroot.sh trixie sid
+# What a fresh Debian 12 and 13 pay, Debian 13's whole suite and unstable's
+# source package, each in its chroot.
+scripts/release-chroot.sh bookworm trixie sid

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # The Debian releases ./test.sh proves beside the machine's own, each in a
 # chroot of its own under build/releases/:
-#   trixie  (Debian 13) the whole suite, ./test.sh, as on the host;
+#   bookworm (Debian 12) as a newcomer installs it, its required and important
+#           packages: what the README says each command installs there;
+#   trixie  (Debian 13) installed the same way: what the README says each
+#           command installs there, then the whole suite, ./test.sh, as on the
+#           host;
 #   sid     (unstable, where a package is uploaded) the source package built
 #           as a sponsor builds it: apt-get build-dep, dpkg-buildpackage,
 #           lintian at its most pedantic with no tag allowed, and the
@@ -20,6 +24,8 @@ cd "$(dirname "$0")/.."
 # The file that marks a chroot made here and finished; the last step of its
 # making.
 marker=/etc/simplecalc-release-chroot
+# The dpkg status of a chroot as it was made.
+fresh_status=/var/lib/simplecalc-fresh-status
 fail() { echo "release chroots: $*" >&2; exit 1; }
 
 # unmount_all ROOT: every mount under ROOT, the deepest first.
@@ -35,6 +41,7 @@ mounts_under() {
 # The session inside its namespaces (the script run again by `session`):
 #   release-chroot.sh --session ROOT COMMAND...
 if [ "${1:-}" = --session ]; then
+  [ $$ -eq 1 ] || fail "--session runs only as the first process of the namespaces session() makes"
   root=$2
   shift 2
   trap 'unmount_all "$root"' EXIT
@@ -49,7 +56,7 @@ if [ "${1:-}" = --session ]; then
   mount -t tmpfs -o nosuid,nodev,mode=1777 tmpfs "$root/dev/shm"
   cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
   status=0
-  chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  chroot "$root" /usr/bin/env -i --default-signal=INT,QUIT PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     HOME=/root TERM=dumb "$@" || status=$?
   exit "$status"
 fi
@@ -58,66 +65,81 @@ if [ -e "$marker" ]; then
   echo "release chroots: this is the $(head -c 40 "$marker") chroot; the other releases are the host's to prove"
   exit 0
 fi
-[ $# -gt 0 ] || fail "name the releases to prove: trixie, sid"
+[ $# -gt 0 ] || fail "name the releases to prove: bookworm, trixie, sid"
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || fail "debootstrap, chroot and mount need root: run as root, or install sudo"
   exec sudo "$0" "$@"
 fi
 . scripts/setup.sh
-install_packages debootstrap util-linux
+install_packages "${SIMPLECALC_RELEASE_PACKAGES[@]}"
 
 # session ROOT COMMAND...: COMMAND in the chroot ROOT, with its mounts, in
 # namespaces of its own; then the check that no mount is left.
 session() {
-  local root=$1 status=0 left
+  local root=$1 status left
   shift
-  unshare --mount --propagation private --pid --fork --kill-child --ipc --uts -- \
-    "$PWD/scripts/release-chroot.sh" --session "$root" "$@" || status=$?
+  in_background status unshare --mount --propagation private --pid --fork --kill-child --ipc --uts -- \
+    "$PWD/scripts/release-chroot.sh" --session "$root" "$@"
   left=$(mounts_under "$root")
   [ -z "$left" ] || fail "mounts left behind under $root: $left"
   return "$status"
 }
 
-# The Debian archive this machine's apt reads: the first source of binary
-# packages with the main component for the machine's release (in the
-# one-line or the deb822 format). Its address is checked before use.
-mirror() {
-  local codename uri
-  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-sid}")
-  uri=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-    sed -e 's/#.*//' -e 's/\[[^]]*\]//' |
-    awk -v suite="$codename" '$1 == "deb" && $3 == suite && / main( |$)/ { print $2; exit }')
-  if [ -z "$uri" ]; then
-    uri=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk -v suite="$codename" '
-      function flush() { if (deb && main && has && uri != "") { print uri; found = 1; exit } deb = main = has = 0; uri = "" }
-      /^[[:space:]]*#/ { next }
-      /^[[:space:]]*$/ { flush(); next }
-      tolower($1) == "types:" { for (i = 2; i <= NF; i++) if ($i == "deb") deb = 1 }
-      tolower($1) == "uris:" { uri = $2 }
-      tolower($1) == "suites:" { for (i = 2; i <= NF; i++) if ($i == suite) has = 1 }
-      tolower($1) == "components:" { for (i = 2; i <= NF; i++) if ($i == "main") main = 1 }
-      END { if (!found) flush() }')
+# in_background VARIABLE COMMAND...: COMMAND, its exit status in VARIABLE. It
+# runs as a child this shell waits for, so that a termination request to this
+# shell (which a foreground child would hold back until it ended) ends it
+# at once: a session, which unshare holds, is killed (the kernel then ends
+# its processes and mounts with its namespaces); anything else is passed the
+# signal. The request then ends this shell too, once the child has ended.
+in_background() {
+  local variable=$1 child signal left result
+  shift
+  "$@" &
+  child=$!
+  # shellcheck disable=SC2064  # the child's number is fixed now
+  for signal in INT TERM HUP; do
+    trap "interrupted=$signal; kill -$([ "$1" = unshare ] && echo KILL || echo TERM) $child 2>/dev/null" "$signal"
+  done
+  result=0
+  wait "$child" || result=$?
+  while kill -0 "$child" 2>/dev/null; do wait "$child" || result=$?; done
+  trap - INT TERM HUP
+  printf -v "$variable" %s "$result"
+  if [ -n "${interrupted:-}" ]; then
+    left=$(mounts_under "$PWD/build/releases")
+    [ -z "$left" ] || echo "release chroots: mounts left behind: $left" >&2
+    trap - "$interrupted"
+    kill -"$interrupted" $$
   fi
-  [ -n "$uri" ] || fail "no Debian mirror for $codename with main in /etc/apt/sources.list(.d)"
-  [[ $uri =~ ^(https?|file):///?[A-Za-z0-9._~:/@%+-]+$ ]] || fail "the mirror's address is not a plain URL: ${uri:0:200}"
-  echo "$uri"
+}
+
+# The Debian archive this machine's apt reads, for the machine's release.
+mirror() {
+  local codename
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-sid}")
+  scripts/debian-mirror.sh "$codename" /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+    /etc/apt/sources.list.d/*.sources
 }
 
 # make_root RELEASE ROOT: the chroot, debootstrapped once. It is made in
 # ROOT.new and renamed ROOT once finished, so an interrupted making leaves no
 # ROOT and is made anew.
 make_root() {
-  local release=$1 root=$2 new=$2.new uri start=$SECONDS
-  [ -e "$root$marker" ] && return 0
+  local release=$1 root=$2 new=$2.new uri start=$SECONDS variant=
+  # A newcomer's machine holds the required and important packages
+  # (debootstrap's default); a sponsor builds in a buildd chroot.
+  [ "$release" = sid ] && variant=--variant=buildd
+  [ "$(cat "$root$marker" 2>/dev/null)" = "$release ${variant:-default}" ] && return 0
   for dir in "$root" "$new"; do
+    rm -f "$dir.log"
     [ -z "$(mounts_under "$dir")" ] || fail "something is mounted under $dir: $(mounts_under "$dir")"
     rm -rf "$dir"
   done
-  uri=$(mirror)
+  uri=$(mirror) || exit 1
   echo "release chroots: making $release from $uri in $root"
   mkdir -p "$(dirname "$root")"
   # debootstrap's own mounts, too, end with it, were it interrupted.
-  unshare --mount --propagation private -- debootstrap --variant=buildd "$release" "$new" "$uri" \
+  unshare --mount --propagation private -- debootstrap ${variant:+"$variant"} "$release" "$new" "$uri" \
     >"$new.log" 2>&1 ||
     { tail -n 20 "$new.log" >&2; fail "debootstrap $release failed (log: $new.log)"; }
   echo "deb $uri $release main" >"$new/etc/apt/sources.list"
@@ -127,7 +149,10 @@ make_root() {
   printf '#!/bin/sh\nexit 101\n' >"$new/usr/sbin/policy-rc.d"
   chmod 755 "$new/usr/sbin/policy-rc.d"
   session "$new" apt-get update -qq
-  echo "$release" >"$new$marker"
+  # The machine as it was made, for what the README says a fresh one pays.
+  cp "$new/var/lib/dpkg/status" "$new$fresh_status"
+  echo "$release ${variant:-default}" >"$new$marker"
+  mv "$new.log" "$new/var/log/simplecalc-debootstrap.log"
   mv "$new" "$root"
   echo "release chroots: $release made in $((SECONDS - start)) s"
 }
@@ -142,10 +167,17 @@ copy_source() {
     --exclude='./*.changes' --exclude='./*.buildinfo' -cf - . | tar -C "$dest" -xf -
 }
 
-# The whole suite in the chroot, as ./test.sh runs on the host.
-prove_trixie() {
+# What the README says a newcomer's machine pays.
+prove_bookworm() {
   local root=$1
   copy_source "$root"
+  session "$root" /src/simplecalc/scripts/fresh-machine-cost.sh --check "$fresh_status"
+}
+
+# The same, then the whole suite in the chroot, as ./test.sh runs on the host.
+prove_trixie() {
+  local root=$1
+  prove_bookworm "$root"
   session "$root" bash -c 'cd /src/simplecalc && ./test.sh'
 }
 
@@ -169,14 +201,13 @@ fi
 failed=()
 for release in "$@"; do
   case $release in
-    trixie | sid) ;;
-    *) fail "no proof for the release '${release:0:40}': trixie or sid" ;;
+    bookworm | trixie | sid) ;;
+    *) fail "no proof for the release '${release:0:40}': bookworm, trixie or sid" ;;
   esac
 done
 for release in "$@"; do
   start=$SECONDS
-  status=0
-  "$PWD/scripts/release-chroot.sh" --release "$release" || status=$?
+  in_background status "$PWD/scripts/release-chroot.sh" --release "$release"
   if [ "$status" -eq 0 ]; then
     echo "release chroots: $release passed in $((SECONDS - start)) s"
   else
