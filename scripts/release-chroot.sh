@@ -125,7 +125,7 @@ mirror() {
 # ROOT.new and renamed ROOT once finished, so an interrupted making leaves no
 # ROOT and is made anew.
 make_root() {
-  local release=$1 root=$2 new=$2.new uri start=$SECONDS variant=
+  local release=$1 root=$2 new=$2.new uri start=$SECONDS variant='' status
   # A newcomer's machine holds the required and important packages
   # (debootstrap's default); a sponsor builds in a buildd chroot.
   [ "$release" = sid ] && variant=--variant=buildd
@@ -138,10 +138,11 @@ make_root() {
   uri=$(mirror) || exit 1
   echo "release chroots: making $release from $uri in $root"
   mkdir -p "$(dirname "$root")"
-  # debootstrap's own mounts, too, end with it, were it interrupted.
-  unshare --mount --propagation private -- debootstrap ${variant:+"$variant"} "$release" "$new" "$uri" \
-    >"$new.log" 2>&1 ||
-    { tail -n 20 "$new.log" >&2; fail "debootstrap $release failed (log: $new.log)"; }
+  # debootstrap's own mounts and processes, too, end with it, were it
+  # interrupted.
+  in_background status unshare --mount --propagation private --pid --fork --kill-child -- \
+    debootstrap ${variant:+"$variant"} "$release" "$new" "$uri" >"$new.log" 2>&1
+  [ "$status" -eq 0 ] || { tail -n 20 "$new.log" >&2; fail "debootstrap $release failed (log: $new.log)"; }
   echo "deb $uri $release main" >"$new/etc/apt/sources.list"
   # The mirror's unstable is a snapshot whose Release is past its Valid-Until.
   echo 'Acquire::Check-Valid-Until "false";' >"$new/etc/apt/apt.conf.d/99simplecalc-no-valid-until"
