@@ -68,7 +68,9 @@ fi
 [ $# -gt 0 ] || fail "name the releases to prove: bookworm, trixie, sid"
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || fail "debootstrap, chroot and mount need root: run as root, or install sudo"
-  exec sudo "$0" "$@"
+  # build/ stays the user's; only the chroots in it are root's.
+  mkdir -p build
+  exec sudo "$PWD/scripts/release-chroot.sh" "$@"
 fi
 . scripts/setup.sh
 install_packages "${SIMPLECALC_RELEASE_PACKAGES[@]}"
