@@ -47,6 +47,9 @@ SIMPLECALC_TEST_PACKAGES=(
   # since QEMU 9.1) installs them as qemu-<arch>.
   "qemu-user-static|qemu-user" "${SIMPLECALC_CROSS_COMPILERS[@]}"
 )
+# What ./test.sh's proofs of the other Debian releases need on top
+# (scripts/release-chroot.sh).
+SIMPLECALC_RELEASE_PACKAGES=(debootstrap)
 # What scripts/cross-build.sh ARCH installs for ARCH through multiarch on top
 # of the package's build dependencies (debian/control): what the tests load.
 SIMPLECALC_MULTIARCH_PACKAGES=(
