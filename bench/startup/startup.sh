@@ -19,7 +19,13 @@
 # SIMPLECALC_BUILD (default ./build) holds app/simplecalc,
 # bench/startup/floor_window, bench/startup/startup_probe and
 # tests/ui/desktop/silent_listener;
-# STARTUP_BASELINE, optional, a simplecalc binary to measure beside it.
+# STARTUP_BASELINE, optional, a simplecalc binary to measure beside it;
+# STARTUP_COLD_CACHE=1 drops the page cache before each start (root only),
+# as on a machine just switched on. For a small machine, run the whole
+# script on two processors: taskset -c 0,1 bench/startup/startup.sh.
+#
+# Each figure names the commit it was built from (git describe, with "-dirty"
+# for changes not committed): that of the source tree its build folder names.
 #
 # Only simplecalc has to paint: a reference that paints nothing in time is
 # counted and reported, and the figures are left to people to read.
@@ -32,6 +38,7 @@ floor=$build/bench/startup/floor_window
 probe=$build/bench/startup/startup_probe
 listener=$build/tests/ui/desktop/silent_listener
 baseline=${STARTUP_BASELINE:-}
+cold=${STARTUP_COLD_CACHE:-0}
 for tool in "$app" "$floor" "$probe" "$listener" ${baseline:+"$baseline"} "$(command -v Xvfb)" \
   "$(command -v openbox)" "$(command -v xcalc)" "$(command -v xprop)" "$(command -v dbus-daemon)"; do
   [ -x "$tool" ] || {
@@ -39,6 +46,18 @@ for tool in "$app" "$floor" "$probe" "$listener" ${baseline:+"$baseline"} "$(com
     exit 2
   }
 done
+if [ "$cold" = 1 ] && ! { [ -w /proc/sys/vm/drop_caches ] && sync && echo 3 >/proc/sys/vm/drop_caches; }; then
+  echo "startup.sh: STARTUP_COLD_CACHE=1 needs to write /proc/sys/vm/drop_caches (as root)" >&2
+  exit 2
+fi
+
+# commit_of BINARY: the commit of the source tree the binary was built from
+# (the one its build folder's CMakeCache.txt names), else of the tree it lies in.
+commit_of() {
+  local tree
+  tree=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$(dirname "$1")/../CMakeCache.txt" 2>/dev/null)
+  git -C "${tree:-$(dirname "$1")}" describe --always --dirty --abbrev=7 2>/dev/null || echo "commit unknown"
+}
 
 work=$(mktemp -d)
 xvfb_pid='' wm_pid='' bus_pid='' listener_pid=''
@@ -86,6 +105,7 @@ measure() {
   shift
   local timeout=${STARTUP_REFERENCE_TIMEOUT_MS:-10000}
   [ "$name" = simplecalc ] && timeout=${STARTUP_TIMEOUT_MS:-10000}
+  if [ "$cold" = 1 ]; then sync; echo 3 >/proc/sys/vm/drop_caches; fi
   if ! "${base_env[@]}" "${vars[@]}" "$probe" --timeout-ms "$timeout" -- "$@" \
     2>"$work/stderr" >>"$work/$name"; then
     echo "$name: $(tail -n1 "$work/stderr")" >>"$work/$name.missed"
@@ -139,15 +159,16 @@ label() {
   case $1 in
     xcalc) echo "xcalc" ;;
     floor) echo "floor: plain Qt 6 window, same widgets" ;;
-    simplecalc) echo "simplecalc" ;;
-    gnome) echo "simplecalc, XDG_CURRENT_DESKTOP=GNOME" ;;
-    silent) echo "simplecalc, session bus silent" ;;
-    baseline) echo "baseline: $baseline" ;;
+    simplecalc) echo "simplecalc $(commit_of "$app")" ;;
+    gnome) echo "simplecalc $(commit_of "$app"), GNOME" ;;
+    silent) echo "simplecalc $(commit_of "$app"), bus silent" ;;
+    baseline) echo "baseline $(commit_of "$baseline")" ;;
   esac
 }
 
 echo "start-up on a fresh Xvfb with openbox and a session bus: first paint after the"
 echo "start (median, quartiles) and VmRSS then (median); $rounds rounds after a warm-up round"
+echo "on $(nproc) processors, $([ "$cold" = 1 ] && echo "the page cache dropped before each start, ")load average $(cut -d' ' -f1-3 /proc/loadavg)"
 for name in "${names[@]}"; do
   printf '  %-46s %6.1f ms [%6.1f %6.1f] %6.1f MiB  (%s timed, %s late, %s missed)\n' \
     "$(label "$name")" "$(figure "$name" painted_ms 0.5)" "$(figure "$name" painted_ms 0.25)" \
@@ -172,8 +193,12 @@ awk -v s="$(figure simplecalc painted_ms 0.5)" -v f="$(figure floor painted_ms 0
 }'
 if [ -n "$baseline" ]; then
   awk -v b="$(figure baseline painted_ms 0.5)" -v f="$(figure floor painted_ms 0.5)" \
-    -v rb="$(figure baseline rss_kib 0.5)" -v rf="$(figure floor rss_kib 0.5)" 'BEGIN {
-    if (f > 0) printf "ratio baseline/floor %.3f\n", b / f
-    if (rf > 0) printf "memory baseline - floor %+.2f MiB\n", (rb - rf) / 1024
+    -v s="$(figure simplecalc painted_ms 0.5)" -v rs="$(figure simplecalc rss_kib 0.5)" \
+    -v rb="$(figure baseline rss_kib 0.5)" -v rf="$(figure floor rss_kib 0.5)" \
+    -v now="$(commit_of "$app")" -v then="$(commit_of "$baseline")" 'BEGIN {
+    if (f > 0) printf "ratio baseline %s/floor %.3f\n", then, b / f
+    if (rf > 0) printf "memory baseline %s - floor %+.2f MiB\n", then, (rb - rf) / 1024
+    if (b > 0) printf "ratio simplecalc %s/baseline %s %.3f (goal: at most 1)\n", now, then, s / b
+    if (rb > 0) printf "memory simplecalc %s - baseline %s %+.2f MiB\n", now, then, (rs - rb) / 1024
   }'
 fi
