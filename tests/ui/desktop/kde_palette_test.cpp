@@ -1,8 +1,9 @@
 // KDE's own colours, from its colour files: the user's, then the system's.
 // A user's file that is not a regular file of a sane size (a FIFO no one
 // writes, a 100 MB file) is passed over without waiting and without keeping
-// it, and the system's colours show. A folder named many times is read once,
-// and all files together within one budget.
+// it, and the system's colours show; a FIFO someone wrote into keeps every
+// byte. A folder named many times is read once, and all files together
+// within one budget.
 #include <QFile>
 #include <atomic>
 #include <map>
