@@ -177,11 +177,14 @@ prove_bookworm() {
   session "$root" /src/simplecalc/scripts/fresh-machine-cost.sh --check "$fresh_status"
 }
 
-# The same, then the whole suite in the chroot, as ./test.sh runs on the host.
+# The same, then the whole suite in the chroot, as ./test.sh runs on the host;
+# the suite runs also when the counts are off, so that both are told.
 prove_trixie() {
-  local root=$1
-  prove_bookworm "$root"
+  local root=$1 counts=0
+  copy_source "$root"
+  session "$root" /src/simplecalc/scripts/fresh-machine-cost.sh --check "$fresh_status" || counts=$?
   session "$root" bash -c 'cd /src/simplecalc && ./test.sh'
+  [ "$counts" -eq 0 ] || fail "Debian 13's package counts differ from the README's (above)"
 }
 
 # The source package as unstable builds it, its lint and its autopkgtest.
