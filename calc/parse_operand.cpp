@@ -187,7 +187,12 @@ template <bool kBlocks>
             return true;
         },
         [&m = state.m](const char* p, const char* end) {
-            if constexpr (kBlocks) p = TakeEightDigitBlocks(p, end, m);
+            if constexpr (kBlocks) {
+                p = TakeEightDigitBlocks(p, end, m);
+            } else {
+                (void)m;  // the digit-by-digit form takes no blocks
+                (void)end;
+            }
             return p;
         });
     if (!exact) [[unlikely]]
