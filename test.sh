@@ -140,6 +140,9 @@ part "The core's build for the other architectures" each_arch "The core's build"
 part "The tests" run_tests build
 part "The core's tests on its portable 128-bit road" run_tests build-portable
 part "The core's tests under qemu" each_arch "The core's tests under qemu" cross_test
+# What a fresh Debian 12 and 13 pay, Debian 13's whole suite and unstable's
+# source package, each in its chroot.
+part "Debian 12, 13 and unstable in their chroots" scripts/release-chroot.sh bookworm trixie sid
 
 echo "== test.sh: summary"
 printf '  %s\n' "${parts[@]}"

@@ -10,6 +10,7 @@
 #include <bit>
 #include <compare>
 #include <cstdint>
+#include <utility>
 
 #include "calc/host.h"
 
@@ -46,8 +47,16 @@ namespace portable {
 
 constexpr std::uint64_t kLow32 = 0xFFFFFFFF;
 
-// a * b exactly, from four 32 x 32 -> 64 bit products.
+// a * b exactly, from four 32 x 32 -> 64 bit products, or two where a
+// factor's low half is zero, as it is for a normalised short integer (the
+// digit value of most operand texts) and for 10^0..10^13.
 constexpr Uint128 Multiply(std::uint64_t a, std::uint64_t b) {
+    if ((b & kLow32) == 0) std::swap(a, b);
+    if ((a & kLow32) == 0) {
+        // a * b = a1 * b1 * 2^64 + a1 * b0 * 2^32.
+        const std::uint64_t a1 = a >> 32, low = a1 * (b & kLow32), high = a1 * (b >> 32);
+        return {high + (low >> 32), low << 32};
+    }
     const std::uint64_t a0 = a & kLow32, a1 = a >> 32, b0 = b & kLow32, b1 = b >> 32;
     const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
     const std::uint64_t middle = (p00 >> 32) + (p01 & kLow32) + (p10 & kLow32);  // below 3 * 2^32

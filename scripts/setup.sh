@@ -14,7 +14,7 @@ SIMPLECALC_BUILD_PACKAGES=(
   qt6-translations-l10n
   xvfb xauth x11-apps
   openbox wmctrl
-  libxcb1-dev libxcb-damage0-dev libdbus-1-dev
+  libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev libdbus-1-dev
   librsvg2-bin
 )
 # Packages ./package.sh needs on top: Debian's package build, and what the
@@ -47,6 +47,9 @@ SIMPLECALC_TEST_PACKAGES=(
   # since QEMU 9.1) installs them as qemu-<arch>.
   "qemu-user-static|qemu-user" "${SIMPLECALC_CROSS_COMPILERS[@]}"
 )
+# What ./test.sh's proofs of the other Debian releases need on top
+# (scripts/release-chroot.sh).
+SIMPLECALC_RELEASE_PACKAGES=(debootstrap)
 # What scripts/cross-build.sh ARCH installs for ARCH through multiarch on top
 # of the package's build dependencies (debian/control): what the tests load.
 SIMPLECALC_MULTIARCH_PACKAGES=(

@@ -2,7 +2,8 @@
 // the same widgets as the calculator (three line edits, four push buttons, a
 // group box, three labels) at the same places, with the same caption, fonts
 // and style, built by this project with its flags, and nothing else: no
-// layout data, no palette of its own, no icon, no event handling.
+// layout data, no palette of its own, no icon; a button sets the result box
+// to a fixed text, as the plain peer of a press (bench/press/press.sh).
 #include <QApplication>
 #include <QFont>
 #include <QGroupBox>
@@ -43,11 +44,20 @@ int main(int argc, char** argv) {
     Place<QGroupBox>(&window, 8, 88, 201, 73, Font(11, false))->setTitle(QStringLiteral("Функции"));
     Place<QLineEdit>(&window, 8, 8, 201, 32, Font(19, false));
     const char* operations[] = {"+", "-", "*", "/"};
-    for (int i = 0; i < 4; ++i)
-        Place<QPushButton>(&window, 16 + 48 * i, 112, 41, 33, Font(19, true))
-            ->setText(QString::fromLatin1(operations[i]));
+    QPushButton* buttons[4];
+    for (int i = 0; i < 4; ++i) {
+        buttons[i] = Place<QPushButton>(&window, 16 + 48 * i, 112, 41, 33, Font(19, true));
+        buttons[i]->setText(QString::fromLatin1(operations[i]));
+    }
     Place<QLineEdit>(&window, 8, 48, 201, 32, Font(19, false));
-    Place<QLineEdit>(&window, 32, 208, 153, 32, Font(19, false));
+    auto* result = Place<QLineEdit>(&window, 32, 208, 153, 32, Font(19, false));
+    // What 2 and 4 give, so that "*" and "/" in turn change the text.
+    const char* results[] = {"6", "-2", "8", "0.5"};
+    for (int i = 0; i < 4; ++i) {
+        const QString text = QString::fromLatin1(results[i]);
+        QObject::connect(buttons[i], &QPushButton::clicked, result,
+                         [result, text] { result->setText(text); });
+    }
     window.move(192, 124);
     window.resize(231, 290);
     window.show();

@@ -5,8 +5,9 @@
 # with a window manager (openbox) and a session bus, as on a desktop.
 #
 # Each round starts xcalc, the floor, simplecalc, simplecalc as on a GNOME
-# desktop (XDG_CURRENT_DESKTOP=GNOME) and, when STARTUP_BASELINE names another
-# build of simplecalc, that one; the order turns by one every round. The
+# desktop (XDG_CURRENT_DESKTOP=GNOME), simplecalc on a session bus that takes
+# the connection and never answers (tests/ui/desktop/silent_listener) and,
+# when STARTUP_BASELINE names another build of simplecalc, that one; the order turns by one every round. The
 # figures are medians over the rounds after one warm-up round, with the
 # spread between the quartiles as the machine's noise, and the ratio of
 # simplecalc's median to the floor's over the same rounds.
@@ -16,8 +17,15 @@
 # Environment: STARTUP_TIMEOUT_MS (default 10000) bounds one start of
 # simplecalc, STARTUP_REFERENCE_TIMEOUT_MS (default 10000) one of the others;
 # SIMPLECALC_BUILD (default ./build) holds app/simplecalc,
-# bench/startup/floor_window and bench/startup/startup_probe;
-# STARTUP_BASELINE, optional, a simplecalc binary to measure beside it.
+# bench/startup/floor_window, bench/startup/startup_probe and
+# tests/ui/desktop/silent_listener;
+# STARTUP_BASELINE, optional, a simplecalc binary to measure beside it;
+# STARTUP_COLD_CACHE=1 drops the page cache before each start (root only),
+# as on a machine just switched on. For a small machine, run the whole
+# script on two processors: taskset -c 0,1 bench/startup/startup.sh.
+#
+# Each figure names the commit it was built from (git describe, with "-dirty"
+# for changes not committed): that of the source tree its build folder names.
 #
 # Only simplecalc has to paint: a reference that paints nothing in time is
 # counted and reported, and the figures are left to people to read.
@@ -28,19 +36,33 @@ build=${SIMPLECALC_BUILD:-$here/../../build}
 app=$build/app/simplecalc
 floor=$build/bench/startup/floor_window
 probe=$build/bench/startup/startup_probe
+listener=$build/tests/ui/desktop/silent_listener
 baseline=${STARTUP_BASELINE:-}
-for tool in "$app" "$floor" "$probe" ${baseline:+"$baseline"} "$(command -v Xvfb)" \
+cold=${STARTUP_COLD_CACHE:-0}
+for tool in "$app" "$floor" "$probe" "$listener" ${baseline:+"$baseline"} "$(command -v Xvfb)" \
   "$(command -v openbox)" "$(command -v xcalc)" "$(command -v xprop)" "$(command -v dbus-daemon)"; do
   [ -x "$tool" ] || {
     echo "startup.sh: missing ${tool:-a tool (Xvfb, openbox, xcalc, xprop, dbus-daemon)}" >&2
     exit 2
   }
 done
+if [ "$cold" = 1 ] && ! { [ -w /proc/sys/vm/drop_caches ] && sync && echo 3 >/proc/sys/vm/drop_caches; }; then
+  echo "startup.sh: STARTUP_COLD_CACHE=1 needs to write /proc/sys/vm/drop_caches (as root)" >&2
+  exit 2
+fi
+
+# commit_of BINARY: the commit of the source tree the binary was built from
+# (the one its build folder's CMakeCache.txt names), else of the tree it lies in.
+commit_of() {
+  local tree
+  tree=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$(dirname "$1")/../CMakeCache.txt" 2>/dev/null)
+  git -C "${tree:-$(dirname "$1")}" describe --always --dirty --abbrev=7 2>/dev/null || echo "commit unknown"
+}
 
 work=$(mktemp -d)
-xvfb_pid='' wm_pid='' bus_pid=''
+xvfb_pid='' wm_pid='' bus_pid='' listener_pid=''
 cleanup() {
-  for pid in "$wm_pid" "$bus_pid" "$xvfb_pid"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null; done
+  for pid in "$wm_pid" "$listener_pid" "$bus_pid" "$xvfb_pid"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null; done
   wait 2>/dev/null
   rm -rf "$work"
 }
@@ -59,6 +81,10 @@ dbus-daemon --session --nofork --address="unix:path=$work/runtime/bus" --print-a
 bus_pid=$!
 for _ in $(seq 400); do [ -s "$work/bus" ] && break; sleep 0.05; done
 [ -s "$work/bus" ] || { echo "startup.sh: dbus-daemon did not start" >&2; exit 2; }
+"$listener" "$work/runtime/silent" >"$work/listener" 2>&1 &
+listener_pid=$!
+for _ in $(seq 400); do grep -q ready "$work/listener" && break; sleep 0.05; done
+grep -q ready "$work/listener" || { echo "startup.sh: silent_listener did not start" >&2; exit 2; }
 base_env=(env -u XDG_CURRENT_DESKTOP -u QT_QPA_PLATFORMTHEME -u DESKTOP_SESSION
   -u GNOME_DESKTOP_SESSION_ID -u KDE_FULL_SESSION -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
   DISPLAY="$display" XDG_RUNTIME_DIR="$work/runtime"
@@ -79,6 +105,7 @@ measure() {
   shift
   local timeout=${STARTUP_REFERENCE_TIMEOUT_MS:-10000}
   [ "$name" = simplecalc ] && timeout=${STARTUP_TIMEOUT_MS:-10000}
+  if [ "$cold" = 1 ]; then sync; echo 3 >/proc/sys/vm/drop_caches; fi
   if ! "${base_env[@]}" "${vars[@]}" "$probe" --timeout-ms "$timeout" -- "$@" \
     2>"$work/stderr" >>"$work/$name"; then
     echo "$name: $(tail -n1 "$work/stderr")" >>"$work/$name.missed"
@@ -89,7 +116,7 @@ measure() {
     fi
   fi
 }
-names=(xcalc floor simplecalc gnome)
+names=(xcalc floor simplecalc gnome silent)
 [ -n "$baseline" ] && names+=(baseline)
 run_one() {
   case $1 in
@@ -97,6 +124,7 @@ run_one() {
     floor) measure floor -- "$floor" ;;
     simplecalc) measure simplecalc -- "$app" ;;
     gnome) measure gnome XDG_CURRENT_DESKTOP=GNOME -- "$app" ;;
+    silent) measure silent DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/silent" -- "$app" ;;
     baseline) measure baseline -- "$baseline" ;;
   esac
 }
@@ -131,14 +159,16 @@ label() {
   case $1 in
     xcalc) echo "xcalc" ;;
     floor) echo "floor: plain Qt 6 window, same widgets" ;;
-    simplecalc) echo "simplecalc" ;;
-    gnome) echo "simplecalc, XDG_CURRENT_DESKTOP=GNOME" ;;
-    baseline) echo "baseline: $baseline" ;;
+    simplecalc) echo "simplecalc $(commit_of "$app")" ;;
+    gnome) echo "simplecalc $(commit_of "$app"), GNOME" ;;
+    silent) echo "simplecalc $(commit_of "$app"), bus silent" ;;
+    baseline) echo "baseline $(commit_of "$baseline")" ;;
   esac
 }
 
 echo "start-up on a fresh Xvfb with openbox and a session bus: first paint after the"
 echo "start (median, quartiles) and VmRSS then (median); $rounds rounds after a warm-up round"
+echo "on $(nproc) processors, $([ "$cold" = 1 ] && echo "the page cache dropped before each start, ")load average $(cut -d' ' -f1-3 /proc/loadavg)"
 for name in "${names[@]}"; do
   printf '  %-46s %6.1f ms [%6.1f %6.1f] %6.1f MiB  (%s timed, %s late, %s missed)\n' \
     "$(label "$name")" "$(figure "$name" painted_ms 0.5)" "$(figure "$name" painted_ms 0.25)" \
@@ -153,16 +183,22 @@ echo "the calculator's window, last round: $(tail -n1 "$work/simplecalc" |
   sed -n 's/.*\(mapped=[^ ]* resizes=[0-9]* exposes=[0-9]*\).*/\1/p')"
 awk -v s="$(figure simplecalc painted_ms 0.5)" -v f="$(figure floor painted_ms 0.5)" \
   -v x="$(figure xcalc painted_ms 0.5)" -v g="$(figure gnome painted_ms 0.5)" \
+  -v q="$(figure silent painted_ms 0.5)" \
   -v rs="$(figure simplecalc rss_kib 0.5)" -v rf="$(figure floor rss_kib 0.5)" 'BEGIN {
   if (f > 0) printf "ratio simplecalc/floor %.3f (goal: at most 1.02)\n", s / f
   if (rf > 0) printf "memory simplecalc - floor %+.2f MiB (goal: at most +0.5)\n", (rs - rf) / 1024
   if (x > 0) printf "ratio simplecalc/xcalc %.2f\n", s / x
   if (s > 0) printf "ratio GNOME/plain %.2f (goal: at most 1.5)\n", g / s
+  if (s > 0) printf "silent bus - plain %+.0f ms (goal: about +100, the bus'"'"'s answer limit)\n", q - s
 }'
 if [ -n "$baseline" ]; then
   awk -v b="$(figure baseline painted_ms 0.5)" -v f="$(figure floor painted_ms 0.5)" \
-    -v rb="$(figure baseline rss_kib 0.5)" -v rf="$(figure floor rss_kib 0.5)" 'BEGIN {
-    if (f > 0) printf "ratio baseline/floor %.3f\n", b / f
-    if (rf > 0) printf "memory baseline - floor %+.2f MiB\n", (rb - rf) / 1024
+    -v s="$(figure simplecalc painted_ms 0.5)" -v rs="$(figure simplecalc rss_kib 0.5)" \
+    -v rb="$(figure baseline rss_kib 0.5)" -v rf="$(figure floor rss_kib 0.5)" \
+    -v now="$(commit_of "$app")" -v then="$(commit_of "$baseline")" 'BEGIN {
+    if (f > 0) printf "ratio baseline %s/floor %.3f\n", then, b / f
+    if (rf > 0) printf "memory baseline %s - floor %+.2f MiB\n", then, (rb - rf) / 1024
+    if (b > 0) printf "ratio simplecalc %s/baseline %s %.3f (goal: at most 1)\n", now, then, s / b
+    if (rb > 0) printf "memory simplecalc %s - baseline %s %+.2f MiB\n", now, then, (rs - rb) / 1024
   }'
 fi

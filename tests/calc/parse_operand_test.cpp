@@ -2,6 +2,7 @@
 // message.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -189,6 +190,83 @@ TEST(ParseOperand, LongTexts) {
     ExpectRejected(std::string(100000, ' '), '.');
     ExpectRejected(std::string(50000, '1') + "x" + std::string(50000, '2'), '.');
     ExpectRejected(std::string(70000, '5') + std::string(1, '\0') + std::string(70000, 'z'), ',');
+}
+
+// The extended value of a whole number below 2^64, exactly.
+calc::Extended WholeNumber(std::uint64_t n) {
+    if (n == 0) return {0, 0};
+    const int shift = std::countl_zero(n);
+    return {static_cast<std::uint16_t>(16383 + 63 - shift), n << shift};
+}
+
+// Digits are read eight at a time where eight characters remain: every digit
+// string up to 20 digits, each digit value at each place (and the largest one
+// that stays exact) reads as its whole number; a character just outside
+// '0'..'9', or any byte but a digit, at any place of a block stops it as one
+// digit at a time would.
+TEST(ParseOperand, DigitsInBlocksOfEight) {
+    const std::string digits = "12345678901234567890";
+    for (std::size_t length = 1; length <= 19; ++length) {
+        const std::string text = digits.substr(0, length);
+        EXPECT_EQ(calc::ParseOperand(text, '.'), WholeNumber(std::stoull(text))) << text;
+        for (char d = '0'; d <= '9'; ++d)
+            for (std::size_t at = 0; at < length; ++at) {
+                std::string one = text;
+                one[at] = d;
+                EXPECT_EQ(calc::ParseOperand(one, '.'), WholeNumber(std::stoull(one))) << one;
+            }
+    }
+    for (const std::string_view text :
+         {"18446744073709551615"sv, "9999999999999999999"sv, "00000000000000000001"sv,
+          "1844674407370955161"sv, "18446744073709551"sv})
+        EXPECT_EQ(calc::ParseOperand(text, '.'), WholeNumber(std::stoull(std::string(text)))) << text;
+    EXPECT_EQ(calc::ParseOperand("18446744073709551616", '.'), (calc::Extended{16383 + 64, 1ull << 63}));
+    // Leading zeros change nothing, wherever they put the blocks' bounds (M
+    // just below and at the largest value a block may still extend).
+    for (const std::string_view digits : {"2345678901234567890123"sv, "184467440736999999995"sv,
+                                          "184467440737999999995"sv, "99999999999999999999999999"sv})
+        for (std::size_t zeros = 1; zeros <= 16; ++zeros) {
+            const std::string text = std::string(zeros, '0') + std::string(digits);
+            EXPECT_EQ(calc::ParseOperand(text, '.'), calc::ParseOperand(digits, '.')) << text;
+        }
+    // Powers of ten up to 10^27 are exact: 5^k fits 64 bits, times 2^k.
+    std::uint64_t five_to_the_k = 1;
+    for (int k = 0; k <= 27; ++k, five_to_the_k *= 5) {
+        const calc::Extended five = WholeNumber(five_to_the_k);
+        const std::string text = "1" + std::string(static_cast<std::size_t>(k), '0');
+        EXPECT_EQ(calc::ParseOperand(text, '.'),
+                  (calc::Extended{static_cast<std::uint16_t>(five.sign_exponent + k), five.significand}))
+            << text;
+    }
+
+    for (const char outside : {'/', ':', ' ', '\x80', '\xB0', '\xFF', 'a', '+', '-', ',', '\0'}) {
+        for (std::size_t at = 0; at < 16; ++at) {
+            std::string text = "1234567890123456";
+            text[at] = outside;
+            const std::string before = text.substr(0, at), after = text.substr(at + 1);
+            SCOPED_TRACE(Printable(text));
+            if (outside == '\0') {  // the text ends there
+                if (at == 0) {
+                    ExpectRejected(text, '.');
+                } else {
+                    EXPECT_EQ(calc::ParseOperand(text, '.'), WholeNumber(std::stoull(before)));
+                }
+            } else if (outside == ',') {  // the separator: the same as the digits with an exponent
+                const std::string scaled = before + after + "E-" + std::to_string(after.size());
+                EXPECT_EQ(calc::ParseOperand(text, ','), calc::ParseOperand(scaled, ',')) << scaled;
+                ExpectRejected(text, '.');
+            } else if ((outside == '+' || outside == '-') && at == 0) {
+                const calc::Extended value = calc::ParseOperand(text, '.');
+                EXPECT_EQ(value.significand, WholeNumber(std::stoull(after)).significand);
+            } else if (outside == ' ' && at == 0) {  // leading and trailing blanks
+                EXPECT_EQ(calc::ParseOperand(text, '.'), WholeNumber(std::stoull(after)));
+            } else if (outside == ' ' && at == 15) {
+                EXPECT_EQ(calc::ParseOperand(text, '.'), WholeNumber(std::stoull(before)));
+            } else {
+                ExpectRejected(text, '.');
+            }
+        }
+    }
 }
 
 TEST(ParseOperand, SeparatorDecides) {

@@ -45,6 +45,11 @@ TEST(WideInteger, ProductsAtTheWordBoundaries) {
         {kTop, 2, {1, 0}},
         {0x8000000000000001, 0xFFFFFFFFFFFFFFFE, {0x7FFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFE}},
         {0x123456789ABCDEF0, 0x0FEDCBA987654321, {0x0121FA00AD77D742, 0x2236D88FE5618CF0}},
+        // One factor's low half zero, and both.
+        {0xFFFFFFFF00000000, kMax, {0xFFFFFFFEFFFFFFFF, 0x0000000100000000}},
+        {0xFFFFFFFF00000000, 0xFFFFFFFF00000000, {0xFFFFFFFE00000001, 0}},
+        {0x8000000000000000, 0xFFFFFFFF00000001, {0x7FFFFFFF80000000, 0x8000000000000000}},
+        {0x0000000100000000, 0x00000000FFFFFFFF, {0, 0xFFFFFFFF00000000}},
     };
     for (const Case& c : kCases) {
         EXPECT_EQ(calc::wide::Multiply(c.a, c.b), c.product) << std::hex << c.a << " * " << c.b;
@@ -111,10 +116,11 @@ TEST(WideInteger, SumsAndShiftsCarryBetweenTheWords) {
 // Operands with long runs of ones and zeros, where carries and quotient
 // corrections happen.
 std::uint64_t RandomWord(std::mt19937_64& random) {
-    switch (random() % 4) {
+    switch (random() % 5) {
         case 0: return random();
         case 1: return random() >> (random() % 64);
         case 2: return ~(random() >> (random() % 64));
+        case 3: return random() << (32 + random() % 32);  // the low half zero
         default: return std::uint64_t{1} << (random() % 64) | (random() % 4);
     }
 }

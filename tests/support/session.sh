@@ -6,6 +6,10 @@
 # and $work removed, when the script exits.
 work=$(mktemp -d)
 pids=()
+# A fresh machine sets no locale. Qt then takes C.UTF-8 itself, with a warning
+# on stderr, and xprop writes UTF-8 text as octal escapes: there, the programs
+# run in the C library's own UTF-8 locale.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
 cleanup() {
   local pid tries
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null; done

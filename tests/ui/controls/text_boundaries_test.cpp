@@ -1,10 +1,13 @@
 // The pieces of a one-line box's text a screen reader asks for: they tile
 // the text for every kind of boundary, the piece at an offset holds it (the
 // last one at the end), before and after are its neighbours; and the words
-// and characters of numbers, signs, exponents and letters are the expected ones.
+// and characters of numbers, signs, exponents and letters are the expected
+// ones, joiners joining word characters only.
 #include "ui/controls/text_boundaries.h"
 
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 #include <string>
 #include <vector>
@@ -96,6 +99,26 @@ TEST(TextBoundaries, WordsAndCharactersOfNumbers) {
         const TextPiece piece = PieceAround(text, c.boundary, c.offset, c.where);
         EXPECT_EQ(text.mid(piece.start, piece.end - piece.start).toStdString(), c.piece)
             << c.text << " at " << c.offset << " boundary " << int(c.boundary) << " where " << int(c.where);
+    }
+}
+
+// A word's own joiners (separators and apostrophes) join it only between
+// word characters: never a run of white space, nor a joiner standing alone.
+TEST(TextBoundaries, JoinersJoinWordCharactersOnly) {
+    const struct {
+        const char* text;
+        const char* words;  // the word pieces, between "|"
+    } cases[] = {
+        {"1.5", "1.5"},         {"1,5", "1,5"},          {"don't", "don't"},
+        {"l’eau", "l’eau"},     {"a'b c'", "a'b| |c|'"}, {"3 . 5", "3| |.| |5"},
+        {"1 , 2", "1| |,| |2"}, {"x ' y", "x| |'| |y"},  {"  .  ", "  |.|  "},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        QStringList words;
+        for (const TextPiece& piece : TextPieces(text, QAccessible::WordBoundary))
+            words << text.mid(piece.start, piece.end - piece.start);
+        EXPECT_EQ(words.join(u'|').toStdString(), c.words) << c.text;
     }
 }
 

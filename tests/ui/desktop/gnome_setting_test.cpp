@@ -1,8 +1,10 @@
 // GNOME's colour setting where no portal answers, asked through its settings
 // tool on PATH: on each GTK desktop that has the setting, and with a tool that
-// floods its output, hangs or leaves processes behind, which costs no memory,
-// nothing runs on past a short limit, and nothing is left.
+// floods its output, hangs, answers late or leaves processes behind, which
+// costs no memory, is no answer, nothing runs on past a short limit, and
+// nothing is left.
 #include <QFile>
+#include <QSignalSpy>
 #include <QThread>
 #include <cctype>
 #include <csignal>
@@ -41,16 +43,19 @@ protected:
         if (pid_ > 0 && !HasEnded(pid_)) ::kill(pid_, SIGKILL);
         ColorSchemeTest::TearDown();
     }
-    // The process id the tool wrote into "pid" in the scratch folder.
+    // The process id the tool wrote into "pid" in the scratch folder, once
+    // written whole, or 0.
+    pid_t WrittenPid() const {
+        QFile pid(work_->filePath(QStringLiteral("pid")));
+        if (!pid.open(QIODevice::ReadOnly)) return 0;
+        const QByteArray text = pid.readAll();
+        return text.endsWith('\n') ? pid_t(text.trimmed().toInt()) : 0;
+    }
+    // Waits for it, the window's events delivered meanwhile.
     pid_t ToolPid() {
-        const QString file = work_->filePath(QStringLiteral("pid"));
         const QDeadlineTimer deadline(20000);
         while (!deadline.hasExpired()) {
-            QFile pid(file);
-            if (pid.open(QIODevice::ReadOnly)) {
-                const QByteArray text = pid.readAll();
-                if (text.endsWith('\n')) return pid_ = pid_t(text.trimmed().toInt());
-            }
+            if (const pid_t pid = WrittenPid()) return pid_ = pid;
             QTest::qWait(10);
         }
         ADD_FAILURE() << "the tool wrote no process id";
@@ -141,5 +146,65 @@ TEST_F(GnomeSettingTest, TheToolAndItsChildrenEndWithTheProgram) {
     while (!HasEnded(left) && !deadline.hasExpired()) QThread::msleep(5);
     EXPECT_TRUE(HasEnded(left)) << "the tool's child runs on";
 }
+
+// The tool itself, by what it does: an answer is taken only from a tool that
+// ends by itself within the limits, and whatever it started is ended once it
+// has ended, while the object lives on.
+struct ToolCase {
+    const char* what;
+    // Writes the process id to watch into "$pid" (the tool's own, or what it
+    // left running).
+    const char* script;
+    // Whether the test holds the window's events until the tool has ended,
+    // so that its output and its end arrive together.
+    bool held;
+    const char* answer;  // nullptr: no answer
+};
+
+constexpr ToolCase kToolCases[] = {
+    {"answers", "echo $$ >\"$pid\"\necho yes\n", false, "yes\n"},
+    {"answers and leaves a process running", "sleep 600 &\necho $! >\"$pid\"\necho yes\n", false, "yes\n"},
+    {"answers long after the time limit", "echo $$ >\"$pid\"\nsleep 8\necho late\n", false, nullptr},
+    {"floods and ends by itself", "echo $$ >\"$pid\"\nhead -c 8192 /dev/zero\n", true, nullptr},
+};
+
+void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.what; }
+
+class ToolTest : public GnomeSettingTest, public testing::WithParamInterface<ToolCase> {};
+
+TEST_P(ToolTest, AnswersOnlyWithinTheLimitsAndLeavesNothing) {
+    const ToolCase& c = GetParam();
+    InstallGsettings("pid=\"" + QFile::encodeName(work_->filePath("pid")) + "\"\n" + c.script);
+    ui::BoundedProcess tool;
+    QSignalSpy answered(&tool, &ui::BoundedProcess::Answered);
+    QSignalSpy ended(&tool, &ui::BoundedProcess::Ended);
+    tool.Start(QStringLiteral("gsettings"), {});
+    if (c.held) {
+        // Nothing of the window's events until the tool has ended.
+        const QDeadlineTimer deadline(20000);
+        while ((pid_ = WrittenPid()) == 0 && !deadline.hasExpired()) QThread::msleep(5);
+        ASSERT_GT(pid_, 0) << "the tool wrote no process id";
+        while (!HasEnded(pid_) && !deadline.hasExpired()) QThread::msleep(5);
+        ASSERT_TRUE(HasEnded(pid_)) << "the tool did not end by itself";
+    } else {
+        ASSERT_GT(ToolPid(), 0);
+    }
+    const QDeadlineTimer deadline(20000);
+    while (ended.isEmpty() && !deadline.hasExpired()) QTest::qWait(10);
+    ASSERT_EQ(ended.size(), 1) << "the tool never ended";
+    ASSERT_EQ(answered.size(), c.answer ? 1 : 0);
+    if (c.answer) {
+        EXPECT_EQ(answered[0][0].toByteArray().toStdString(), c.answer);
+    }
+    EXPECT_TRUE(Ends(pid_)) << "it runs on after the tool ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, ToolTest, testing::ValuesIn(kToolCases),
+                         [](const testing::TestParamInfo<ToolCase>& info) {
+                             std::string name = info.param.what;
+                             std::erase_if(
+                                 name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+                             return name;
+                         });
 
 }  // namespace

@@ -1,8 +1,9 @@
 // KDE's own colours, from its colour files: the user's, then the system's.
 // A user's file that is not a regular file of a sane size (a FIFO no one
 // writes, a 100 MB file) is passed over without waiting and without keeping
-// it, and the system's colours show. A folder named many times is read once,
-// and all files together within one budget.
+// it, and the system's colours show; a FIFO someone wrote into keeps every
+// byte. A folder named many times is read once, and all files together
+// within one budget.
 #include <QFile>
 #include <atomic>
 #include <map>
@@ -92,6 +93,23 @@ TEST_F(KdePaletteTest, AUsersFifoIsPassedOverWithoutWaiting) {
     done = true;
     watchdog.join();
     EXPECT_EQ(released, 0) << "the window waited on the FIFO until a writer came";
+}
+
+TEST_F(KdePaletteTest, WhatAnotherProgramWroteIntoAUsersFifoIsLeftForIt) {
+    // A FIFO someone has written colours into: not a file of colours, and
+    // not ours to read from, so every byte stays in it for its reader.
+    const QByteArray fifo = QFile::encodeName(UserFile());
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const int fd = ::open(fifo.constData(), O_RDWR | O_NONBLOCK);  // both ends, so it never waits
+    ASSERT_GE(fd, 0);
+    const QByteArray written = kUserColors;
+    ASSERT_EQ(::write(fd, written.constData(), std::size_t(written.size())), ssize_t(written.size()));
+    ExpectFaceAndBox(QColor(49, 54, 59), QColor(27, 30, 32));
+    QByteArray left(written.size() + 1, '\0');
+    const ssize_t n = ::read(fd, left.data(), std::size_t(left.size()));
+    ::close(fd);
+    left.truncate(std::max<qsizetype>(n, 0));
+    EXPECT_EQ(left.toStdString(), written.toStdString()) << "the window took bytes from the FIFO";
 }
 
 TEST_F(KdePaletteTest, AnOversizedUsersFileIsPassedOver) {

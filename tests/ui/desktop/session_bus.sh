@@ -7,7 +7,9 @@
 #   short wait only; the window is painted, answers the window manager's
 #   close at once (nothing waits for the bus later either), and the program
 #   ends with exit code 0; the same for a silent one in the runtime folder
-#   where no address is named.
+#   where no address is named;
+# - a bus that refuses at once, named by an address libdbus asks on a thread
+#   (a command it runs): asked once and left, never tried again by Qt.
 #   session_bus.sh PROGRAM PROBE LISTENER
 set -uo pipefail
 program=$1
@@ -64,6 +66,20 @@ wait_for 10 on_bus "$app" || fail "unnamed: the program is not on the runtime fo
 close_and_end unnamed
 export DBUS_SESSION_BUS_ADDRESS=$address
 echo "answering bus in the runtime folder, no address named: the program connected to it"
+
+# A bus that refuses, named by an address libdbus asks on a thread of its
+# own: here a command it runs for the connection, which ends at once. Asked
+# once and left: Qt never runs it again for a connection of its own.
+printf '#!/bin/sh\necho run >>"%s"\n' "$work/refusing-bus.runs" >"$work/refusing-bus"
+chmod +x "$work/refusing-bus"
+export DBUS_SESSION_BUS_ADDRESS=unixexec:path=$work/refusing-bus
+start_and_show refusing
+close_and_end refusing
+runs=0
+[ -f "$work/refusing-bus.runs" ] && runs=$(wc -l <"$work/refusing-bus.runs")
+[ "$runs" -le 1 ] || fail "refusing: the refusing bus's command was run $runs times, not once"
+export DBUS_SESSION_BUS_ADDRESS=$address
+echo "refusing bus: asked once, then left; window shown, closed with exit code 0"
 
 "$listener" "$XDG_RUNTIME_DIR/silent" >"$work/listener.log" 2>&1 &
 pids+=($!)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program under window managers of the test's own (FAKE_WM) that
 # tell what no real one would: frame extents that leave no client area or do
-# not fit in 32 bits signed, a manager that never answers, and the stale
+# not fit in 32 bits signed (all four, or one at a scale factor below 1,
+# where it is multiplied), a manager that never answers, and the stale
 # properties a crashed one leaves. Each time the window is mapped, and where
 # the manager's word is not to be taken, as without a manager: at (192, 124),
 # 231 x 290; the stale properties are not asked for a frame at all.
@@ -27,19 +28,27 @@ start_wm() {
 }
 stop() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
 
-# expect_window CASE X Y WIDTH HEIGHT: the program's window is mapped (within
-# 20 s) with its client area there; the program is ended again.
-expect_window() {
-  local case=$1 expected="$2 $3 $4 $5"
+# mapped_at CASE: starts the program, waits (20 s at most) for its window to
+# be mapped, ends it again and prints where its client area was (x y width
+# height).
+mapped_at() {
+  local case=$1
   "$program" >"$work/err.log" 2>&1 &
   local app=$!
   pids+=("$app")
   local window
   window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n1)
   [ -n "$window" ] || { stop "$app"; fail "$case: the window was never mapped: $(cat "$work/err.log")"; }
-  local seen
-  seen=$(xwininfo -id "$window" | sed -n 's/.*\(Absolute upper-left [XY]\|Width\|Height\): *\(-\?[0-9]*\)/\2/p' | tr '\n' ' ')
+  xwininfo -id "$window" | sed -n 's/.*\(Absolute upper-left [XY]\|Width\|Height\): *\(-\?[0-9]*\)/\2/p' | tr '\n' ' '
   stop "$app"
+}
+
+# expect_window CASE X Y WIDTH HEIGHT: the program's window is mapped with
+# its client area there.
+expect_window() {
+  local case=$1 expected="$2 $3 $4 $5"
+  local seen
+  seen=$(mapped_at "$case") || exit 1
   [ "$seen" = "$expected " ] || fail "$case: client area at $seen(x y width height), expected $expected"
   echo "$case: mapped at $expected"
 }
@@ -52,6 +61,22 @@ for extents in "120 120 120 120" "2147483648 2147483648 2147483648 2147483648" \
   expect_window "extents $extents" 192 124 231 290
   stop "$wm_pid"
 done
+
+# At a scale factor below 1 the window's pixels are larger than the
+# screen's, and an extent counts more of them: one side beyond 32 bits
+# signed, once so multiplied, must not wrap around into a frame that fits.
+# The window goes where it goes under this factor with absurd extents.
+export QT_SCALE_FACTOR=0.5
+start_wm extents extents 120 120 120 120
+unframed=$(mapped_at "no frame at scale 0.5") || exit 1
+stop "$wm_pid"
+start_wm extents extents 8 12 2147483659 16
+seen=$(mapped_at "one extent beyond 32767 at scale 0.5") || exit 1
+stop "$wm_pid"
+[ "$seen" = "$unframed" ] ||
+  fail "one extent beyond 32767 at scale 0.5: client area at ${seen% }, expected ${unframed% } as without a frame"
+echo "one extent beyond 32767 at scale 0.5: mapped at ${unframed% }"
+unset QT_SCALE_FACTOR
 
 # A real frame is fitted: the client area inside a 231 x 290 frame at (192, 124).
 start_wm extents extents 4 6 22 8

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cmath>
 
 #include "ui/look/contrast.h"
 #include "ui/look/system_colors.h"
@@ -12,6 +13,23 @@
 namespace {
 
 using ui::ContrastRatio;
+
+// WCAG 2's linear value of one sRGB channel.
+double WcagLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+
+// Every 8-bit grey and every 8-bit value of each channel alone is measured
+// as the formula says, and so is a 16-bit channel between two 8-bit ones.
+TEST(RelativeLuminance, EveryChannelValueAsTheFormulaSays) {
+    for (int i = 0; i < 256; ++i) {
+        const double linear = WcagLinear(i / 255.0);
+        EXPECT_DOUBLE_EQ(ui::RelativeLuminance(QColor(i, i, i)), (0.2126 + 0.7152 + 0.0722) * linear) << i;
+        EXPECT_DOUBLE_EQ(ui::RelativeLuminance(QColor(i, 0, 0)), 0.2126 * linear) << i;
+        EXPECT_DOUBLE_EQ(ui::RelativeLuminance(QColor(0, i, 0)), 0.7152 * linear) << i;
+        EXPECT_DOUBLE_EQ(ui::RelativeLuminance(QColor(0, 0, i)), 0.0722 * linear) << i;
+    }
+    const QColor between = QColor::fromRgba64(1000, 0, 0);
+    EXPECT_DOUBLE_EQ(ui::RelativeLuminance(between), 0.2126 * WcagLinear(1000 / 65535.0));
+}
 
 TEST(ContrastRatio, MeasuresAsWcagDoes) {
     const struct {

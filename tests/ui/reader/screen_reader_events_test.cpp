@@ -1,9 +1,11 @@
 // What a screen reader is told, from the events the window's accessible
 // interfaces send and the answers they give, driven by real key events: a
-// box's focus before its caret and selection, every press's result, and the
-// result's notice hidden once the focus moves on.
+// box's focus before its caret and selection, every press's result, the
+// result's notice hidden once the focus moves on, and a written text told
+// only where the focus is elsewhere in its window.
 #include <QAccessible>
 #include <QAccessibleEvent>
+#include <QLineEdit>
 #include <algorithm>
 #include <vector>
 
@@ -154,6 +156,52 @@ TEST_F(ScreenReaderTest, TheNoticeIsHiddenOnceTheFocusMovesAndTheBoxIsHitAgain) 
             return t.type == QAccessible::ObjectHide && t.object == notice->object();
         });
         EXPECT_EQ(hidden, 1);
+    }
+}
+
+// What the program writes into a box is told as a notice only where the
+// user would miss it otherwise: the focus elsewhere in the box's window (a
+// focused box tells its own text), and a text to tell.
+TEST_F(ScreenReaderTest, AWrittenTextIsToldOnlyWhereTheFocusIsElsewhereInTheWindow) {
+    // Another window of the program's, holding the focus.
+    QWidget other;
+    auto* other_box = new QLineEdit(&other);
+    other.setWindowTitle(QStringLiteral("other"));
+    enum Focus { kButton, kTheBox, kOtherWindow };
+    const struct {
+        const char* what;
+        Focus focus;
+        const char* text;
+        bool told;
+    } cases[] = {
+        {"a result, a button focused", kButton, "4", true},
+        {"a result into the focused box", kTheBox, "4", false},
+        {"an emptied box", kButton, "", false},
+        {"a result, the focus in another window", kOtherWindow, "4", false},
+        {"a result, a button focused again", kButton, "5", true},
+    };
+    ui::TEdit* box = Form().Edit3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.focus == kOtherWindow) {
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            other_box->setFocus();
+        } else {
+            if (QApplication::activeWindow() != &Form()) {
+                other.hide();
+                Form().activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+            }
+            (c.focus == kTheBox ? static_cast<QWidget*>(box) : Form().Button1)->setFocus(Qt::TabFocusReason);
+        }
+        told.clear();
+        box->SetText(QString::fromUtf8(c.text));
+        const bool shown = std::any_of(told.begin(), told.end(), [box](const Told& t) {
+            return t.type == QAccessible::ObjectShow && t.object && t.object->parent() == box;
+        });
+        EXPECT_EQ(shown, c.told);
     }
 }
 
