@@ -169,9 +169,19 @@ constexpr Magnitude RoundWide(wide::Uint128 s, int exponent) {
 // Preconditions: x >= 2^63 (x.exponent >= 0) and value < 16; then either x
 // is a whole number the sum is computed exactly from, or value is below half
 // a unit of x and the sum rounds back to x.
+//
+// The sum is (significand + value / 2^e) * 2^e + value mod 2^e for the
+// exponent e: where the first part does not carry beyond 64 bits, it is the
+// kept part and value mod 2^e the cut one, with no wide sum to shift.
 constexpr Magnitude AddSmallInteger(Magnitude x, unsigned value) {
-    if (x.exponent >= 5) return x;
-    return detail::RoundWide(wide::Add(wide::ShiftLeft({0, x.significand}, x.exponent), {0, value}), 0);
+    const int e = x.exponent;
+    if (e >= 5) return x;
+    const std::uint64_t kept = x.significand + (value >> e);
+    if (kept < x.significand) [[unlikely]]  // a carry: 65 + e bits
+        return detail::RoundWide(wide::Add(wide::ShiftLeft({0, x.significand}, e), {0, value}), 0);
+    if (e == 0) return {kept, 0};
+    const unsigned cut = value & ((1U << e) - 1), half = 1U << (e - 1);
+    return detail::RoundUpIf({kept, e}, RoundsUpToNearestEven(kept, cut, half));
 }
 
 // x rounded to the nearest integer, ties to even. Precondition: x < 2^64.
