@@ -27,9 +27,11 @@ export XDG_CURRENT_DESKTOP=
 "$program" >"$work/program.log" 2>&1 &
 app=$!
 pids+=("$app")
-# Qt's accessibility bridge waits 25 s for the bus before the window shows.
-window=$(timeout 90 xdotool search --sync --onlyvisible --pid "$app" | head -n1)
-[ -n "$window" ] || fail "no window appeared within 90 s: $(cat "$work/program.log")"
+# Before the window shows, Qt's own calls wait for the bus: 25 s for the
+# accessibility bridge on Qt 6.4, three such waits (about 90 s in all) on
+# Qt 6.8, before any code of ours could step in.
+window=$(timeout 240 xdotool search --sync --onlyvisible --pid "$app" | head -n1)
+[ -n "$window" ] || fail "no window appeared within 240 s: $(cat "$work/program.log")"
 # The colour code asks after the first paint: the portal's name or setting
 # (Qt asks neither).
 wait_for 20 grep -qE ' (GetNameOwner|ReadOne)$' "$work/bus.log" ||
