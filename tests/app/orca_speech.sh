@@ -116,14 +116,27 @@ heard() {
   [[ " $speech " == $pattern ]]
 }
 # step KEYS PHRASE...: presses KEYS (xdotool names, or type:TEXT) and waits
-# up to 30 s for Orca to speak every PHRASE after them.
+# up to 30 s for Orca to speak every PHRASE after them. A chord's modifiers
+# (ctrl+Right) are held until then, as a user holds Ctrl over word steps:
+# Orca reads them from the newest key event it has when it takes the caret
+# move, and a loaded Orca that got the Ctrl release first speaks a character
+# step ("blank" at the end) instead of the word.
 step() {
-  local keys=$1 mark
+  local keys=$1 mark modifiers=
   shift
   mark=$(wc -l <"$log")
-  if [[ $keys == type:* ]]; then xdotool type --delay 50 "${keys#type:}"; else xdotool key "$keys"; fi
-  wait_for 30 heard "$mark" "$@" ||
-    fail "after $keys Orca did not speak '$*'; it spoke: $(spoken "$mark")"
+  if [[ $keys == type:* ]]; then
+    xdotool type --delay 50 "${keys#type:}"
+  elif [[ $keys == *+* ]]; then
+    modifiers=${keys%+*}
+    xdotool keydown "$modifiers" key "${keys##*+}"
+  else
+    xdotool key "$keys"
+  fi
+  wait_for 30 heard "$mark" "$@"
+  local status=$?
+  [ -z "$modifiers" ] || xdotool keyup "$modifiers"
+  [ "$status" -eq 0 ] || fail "after $keys Orca did not speak '$*'; it spoke: $(spoken "$mark")"
 }
 
 # Start, with Orca already running: the window's first box.
