@@ -1,11 +1,11 @@
 #include "ui/desktop/platform_choice.h"
 
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
+
+#include "ui/desktop/unix_socket.h"
 
 namespace ui {
 
@@ -14,18 +14,11 @@ namespace {
 // Whether something listens on the Unix socket `path`; a leading '@' names
 // an abstract socket.
 bool Listens(const std::string& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path, path.data(), path.size());
-    socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + path.size());
-    if (path[0] == '@')
-        address.sun_path[0] = '\0';
-    else
-        ++length;  // the terminating zero of a path
+    const std::optional<UnixSocketAddress> to = UnixSocketAddressOf(path);
+    if (!to) return false;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
-    const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&to->address), to->length) == 0;
     close(fd);
     return connected;
 }

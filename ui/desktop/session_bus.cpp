@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -23,6 +22,8 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+
+#include "ui/desktop/unix_socket.h"
 
 namespace ui {
 namespace {
@@ -112,19 +113,12 @@ std::optional<std::string> UserBusSocket() {
 // question: the connection, or -1 where nothing listens there or the
 // listener takes no one now (a full backlog: a bus that does not serve).
 int SendQuestion(const std::string& name) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (name.empty() || name.size() >= sizeof address.sun_path) return -1;
-    std::memcpy(address.sun_path, name.data(), name.size());
-    socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + name.size());
-    if (name[0] == '@')
-        address.sun_path[0] = '\0';
-    else
-        ++length;  // the terminating zero of a path
+    const std::optional<UnixSocketAddress> to = UnixSocketAddressOf(name);
+    if (!to) return -1;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
     // A fresh connection's buffer takes the few bytes at once.
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&to->address), to->length) != 0 ||
         send(fd, kAuthQuestion, sizeof kAuthQuestion, MSG_NOSIGNAL) != ssize_t(sizeof kAuthQuestion)) {
         close(fd);
         return -1;

@@ -4,7 +4,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -13,6 +12,8 @@
 #include <cstring>
 #include <optional>
 #include <string>
+
+#include "ui/desktop/unix_socket.h"
 
 namespace ui {
 namespace {
@@ -33,16 +34,11 @@ struct Address {
 
 // The Unix socket `path`; a leading '@' names an abstract one.
 std::optional<Address> UnixAddress(std::string_view path) {
+    const std::optional<UnixSocketAddress> unix_socket = UnixSocketAddressOf(path);
+    if (!unix_socket) return std::nullopt;
     Address address;
-    auto* unix_address = reinterpret_cast<sockaddr_un*>(&address.storage);
-    if (path.empty() || path.size() >= sizeof unix_address->sun_path) return std::nullopt;
-    unix_address->sun_family = AF_UNIX;
-    std::memcpy(unix_address->sun_path, path.data(), path.size());
-    address.length = socklen_t(offsetof(sockaddr_un, sun_path) + path.size());
-    if (path[0] == '@')
-        unix_address->sun_path[0] = '\0';
-    else
-        ++address.length;  // the terminating zero of a path
+    std::memcpy(&address.storage, &unix_socket->address, sizeof unix_socket->address);
+    address.length = unix_socket->length;
     address.family = AF_UNIX;
     return address;
 }
