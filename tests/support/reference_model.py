@@ -127,12 +127,17 @@ def parse_operand(text, separator):
             at += 1
         return seen[start:at]
 
+    def take_sign():
+        """Whether an optional "+" or "-" here is a "-"."""
+        nonlocal at
+        if at < len(seen) and seen[at] in b"+-":
+            at += 1
+            return seen[at - 1] == ord("-")
+        return False
+
     while at < len(seen) and seen[at] == 0x20:
         at += 1
-    negative = False
-    if at < len(seen) and seen[at] in b"+-":
-        negative = seen[at] == ord("-")
-        at += 1
+    negative = take_sign()
     integer_digits = take_digits()
     fraction_digits = b""
     has_separator = at < len(seen) and seen[at] == separator
@@ -144,10 +149,7 @@ def parse_operand(text, separator):
     exponent = 0
     if at < len(seen) and seen[at] in b"Ee":
         at += 1
-        exponent_negative = False
-        if at < len(seen) and seen[at] in b"+-":
-            exponent_negative = seen[at] == ord("-")
-            at += 1
+        exponent_negative = take_sign()
         digits = take_digits()
         exponent = int(digits) if digits else 0
         if exponent > 4999:
