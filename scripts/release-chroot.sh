@@ -55,6 +55,11 @@ if [ "${1:-}" = --session ]; then
   mkdir -p "$root/dev/shm"
   mount -t tmpfs -o nosuid,nodev,mode=1777 tmpfs "$root/dev/shm"
   cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+  # The X sockets' folder, which a booted system has from its start
+  # (systemd-tmpfiles); XWayland needs it, and a test run before any X
+  # server made it would not find it.
+  mkdir -p "$root/tmp/.X11-unix"
+  chmod 1777 "$root/tmp/.X11-unix"
   status=0
   chroot "$root" /usr/bin/env -i --default-signal=INT,QUIT PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     HOME=/root TERM=dumb "$@" || status=$?
