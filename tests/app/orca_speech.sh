@@ -204,7 +204,11 @@ done
 operands 1 3
 go 5 && step space "$notification Результат 0.333333333333333"
 go 6 0.333333333333333
-step Home "0"
+# Home speaks the digit at the caret, alone: a phrase match would take any 0.
+alone() { utterances "$1" | plain | grep -qx -- "$2"; }
+mark=$(wc -l <"$log")
+xdotool key Home
+wait_for 30 alone "$mark" 0 || fail "after Home Orca did not speak the digit 0 alone; it spoke: $(spoken "$mark")"
 step ctrl+Right "0.333333333333333"
 
 kill -0 "$stand_in" 2>/dev/null || fail "the stand-in named orca did not survive the run"
