@@ -93,7 +93,8 @@ inline std::size_t WriteExponentMagnitude(char* out, unsigned e) {
 
 // The text of a decimal form into out (kResultBufferSize chars); returns its
 // length. Writes are of fixed size and the pointer advances by the part that
-// counts: the buffer has room for the overrun.
+// counts: the buffer has room for the overrun. The first 16 characters of
+// out are written on every path, whatever the text's length.
 inline std::size_t LayOut(char* out, bool negative, FifteenDigits form, char separator) {
     const detail::Chars chars = detail::FifteenDigitChars(form.digits);
     const std::size_t count = detail::SignificantDigits(chars);

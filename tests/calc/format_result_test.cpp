@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "calc/calc.h"
@@ -69,7 +70,11 @@ const TextCase kWorkedExamples[] = {
 // clang-format on
 
 TEST(FormatResult, WorkedExamples) {
-    for (const TextCase& c : kWorkedExamples) EXPECT_EQ(FormatResult(c.value, '.'), c.text) << c.text;
+    for (const TextCase& c : kWorkedExamples) {
+        const std::string text = FormatResult(c.value, '.');
+        EXPECT_EQ(text, c.text) << c.text;
+        EXPECT_EQ(std::strlen(text.c_str()), text.size()) << c.text;  // terminated where it ends
+    }
 }
 
 TEST(FormatResult, CommaSeparatorChangesOnlyTheSeparator) {
