@@ -35,11 +35,13 @@ bool Normalise(int& exponent_field, std::uint64_t& significand) {
 // The string of the first `length` characters of buffer: one string object
 // on every path, so that it is made where the caller wants it. libstdc++
 // keeps up to 15 characters in the string itself; such a text goes there as
-// two words, the character after its 15 the terminator, and the string is
-// then cut to the text's length, no library call on the way. A longer text
-// is on the heap in any case.
+// two words copied as they are in memory, the second with its last byte, the
+// string's terminator, cleared; the string is then cut to the text's length,
+// no library call on the way. A longer text is on the heap in any case.
 std::string Text(const char* buffer, std::size_t length) {
     constexpr std::size_t kShort = 15;
+    constexpr std::uint64_t kAllButLastByte =
+        std::endian::native == std::endian::little ? 0x00FF'FFFF'FFFF'FFFF : 0xFFFF'FFFF'FFFF'FF00;
     std::string text(kShort, '\0');
     if (length > kShort) {
         text.assign(buffer, length);
@@ -48,8 +50,9 @@ std::string Text(const char* buffer, std::size_t length) {
     std::uint64_t first, second;
     std::memcpy(&first, buffer, 8);
     std::memcpy(&second, buffer + 8, 8);
-    format::detail::StoreChars<8>(text.data(), first);
-    format::detail::StoreChars<8>(text.data() + 8, second & 0x00FF'FFFF'FFFF'FFFF);
+    second &= kAllButLastByte;
+    std::memcpy(text.data(), &first, 8);
+    std::memcpy(text.data() + 8, &second, 8);
     text.resize(length);
     return text;
 }
