@@ -25,15 +25,18 @@ namespace detail {
 // just written in smaller pieces would stall the store buffer.
 using Chars = wide::Uint128;  // 16 characters, the first in the low word
 
-// 0..99 as two characters, the tens first.
-inline constexpr auto kDigitPairs = [] {
-    std::array<std::uint16_t, 100> pairs{};
-    for (unsigned i = 0; i < 100; ++i)
-        pairs[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
-    return pairs;
+// 0..9999 as four characters, the thousands first: one lookup for what
+// would take two divisions by 100 and two lookups of digit pairs.
+inline constexpr auto kFourDigits = [] {
+    std::array<std::uint32_t, 10'000> chars{};
+    for (std::uint32_t i = 0; i < 10'000; ++i) {
+        chars[i] = ('0' + i / 1000) | ('0' + i / 100 % 10) << 8 | ('0' + i / 10 % 10) << 16 |
+                   static_cast<std::uint32_t>('0' + i % 10) << 24;
+    }
+    return chars;
 }();
 
-inline std::uint64_t Pair(std::uint32_t value) { return kDigitPairs[value]; }
+inline std::uint64_t Four(std::uint32_t value) { return kFourDigits[value]; }
 
 // The characters of `word` at `index...`, the lowest first, one by one.
 template <std::size_t... index>
@@ -63,12 +66,8 @@ inline void Store(char* out, Chars chars) {
 inline Chars FifteenDigitChars(std::uint64_t n) {
     const auto high = static_cast<std::uint32_t>(n / 100'000'000);  // 7 digits
     const auto low = static_cast<std::uint32_t>(n % 100'000'000);   // 8 digits
-    const std::uint32_t h1 = high / 10'000, h2 = high % 10'000;
-    const std::uint32_t l1 = low / 10'000, l2 = low % 10'000;
-    const std::uint64_t first =
-        Pair(h1 / 100) | Pair(h1 % 100) << 16 | Pair(h2 / 100) << 32 | Pair(h2 % 100) << 48;
-    const std::uint64_t second =
-        Pair(l1 / 100) | Pair(l1 % 100) << 16 | Pair(l2 / 100) << 32 | Pair(l2 % 100) << 48;
+    const std::uint64_t first = Four(high / 10'000) | Four(high % 10'000) << 32;
+    const std::uint64_t second = Four(low / 10'000) | Four(low % 10'000) << 32;
     return {second, first};
 }
 
@@ -86,7 +85,7 @@ inline std::size_t SignificantDigits(Chars chars) {
 // returns the count of digits.
 inline std::size_t WriteExponentMagnitude(char* out, unsigned e) {
     const std::size_t skip = e >= 1000 ? 0 : e >= 100 ? 1 : e >= 10 ? 2 : 3;
-    StoreChars<4>(out, (Pair(e / 100) | Pair(e % 100) << 16) >> (8 * skip));
+    StoreChars<4>(out, Four(e) >> (8 * skip));
     return 4 - skip;
 }
 
@@ -94,7 +93,8 @@ inline std::size_t WriteExponentMagnitude(char* out, unsigned e) {
 
 // The text of a decimal form into out (kResultBufferSize chars); returns its
 // length. Writes are of fixed size and the pointer advances by the part that
-// counts: the buffer has room for the overrun.
+// counts: the buffer has room for the overrun. The first 16 characters of
+// out are written on every path, whatever the text's length.
 inline std::size_t LayOut(char* out, bool negative, FifteenDigits form, char separator) {
     const detail::Chars chars = detail::FifteenDigitChars(form.digits);
     const std::size_t count = detail::SignificantDigits(chars);

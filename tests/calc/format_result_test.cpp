@@ -2,7 +2,9 @@
 // the separator.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "calc/calc.h"
@@ -68,7 +70,11 @@ const TextCase kWorkedExamples[] = {
 // clang-format on
 
 TEST(FormatResult, WorkedExamples) {
-    for (const TextCase& c : kWorkedExamples) EXPECT_EQ(FormatResult(c.value, '.'), c.text) << c.text;
+    for (const TextCase& c : kWorkedExamples) {
+        const std::string text = FormatResult(c.value, '.');
+        EXPECT_EQ(text, c.text) << c.text;
+        EXPECT_EQ(std::strlen(text.c_str()), text.size()) << c.text;  // terminated where it ends
+    }
 }
 
 TEST(FormatResult, CommaSeparatorChangesOnlyTheSeparator) {
@@ -158,6 +164,38 @@ const TextCase kBoundaries[] = {
 
 TEST(FormatResult, NotationBoundariesAndCarries) {
     for (const TextCase& c : kBoundaries) EXPECT_EQ(FormatResult(c.value, '.'), c.text) << c.text;
+}
+
+// An integer below 2^64 as its extended value, exactly.
+Extended FromInteger(std::uint64_t n) {
+    const int shift = std::countl_zero(n);
+    return {static_cast<std::uint16_t>(16383 + 63 - shift), n << shift};
+}
+
+// Every value 0..9999 in each of the four groups of the 15 digits (the
+// first group has three), each digit where it stands in the text.
+TEST(FormatResult, EveryFourDigitGroupInEveryPlace) {
+    constexpr std::uint64_t kTenTo14 = 100'000'000'000'000;
+    for (std::uint64_t v = 0; v < 10'000; ++v) {
+        for (const std::uint64_t place :
+             {std::uint64_t{1}, std::uint64_t{10'000}, std::uint64_t{100'000'000}}) {
+            const std::uint64_t n = kTenTo14 + v * place;
+            ASSERT_EQ(FormatResult(FromInteger(n), '.'), std::to_string(n));
+        }
+        if (v >= 100 && v < 1000) {
+            const std::uint64_t n = v * 1'000'000'000'000;
+            ASSERT_EQ(FormatResult(FromInteger(n), '.'), std::to_string(n));
+        }
+    }
+}
+
+// Every decimal exponent of exponent notation, in both directions.
+TEST(FormatResult, EveryDecimalExponent) {
+    for (int k = -4931; k <= 4932; ++k) {
+        if (k >= -4 && k <= 14) continue;  // positional
+        const std::string exponent = std::to_string(k);
+        ASSERT_EQ(FormatResult(calc::ParseOperand("1e" + exponent, '.'), '.'), "1E" + exponent);
+    }
 }
 
 TEST(FormatResult, ReferenceCases) {
