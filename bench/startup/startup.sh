@@ -7,10 +7,15 @@
 # Each round starts xcalc, the floor, simplecalc, simplecalc as on a GNOME
 # desktop (XDG_CURRENT_DESKTOP=GNOME), simplecalc on a session bus that takes
 # the connection and never answers (tests/ui/desktop/silent_listener) and,
-# when STARTUP_BASELINE names another build of simplecalc, that one; the order turns by one every round. The
-# figures are medians over the rounds after one warm-up round, with the
-# spread between the quartiles as the machine's noise, and the ratio of
-# simplecalc's median to the floor's over the same rounds.
+# when STARTUP_BASELINE names another build of simplecalc, that one; the
+# order turns by one every round. The figures are medians over the rounds
+# after one warm-up round, with the spread between the quartiles as the
+# machine's noise. The ratios are paired: simplecalc's time over the floor's
+# (and the baseline's) in the same round, whose median and quartiles are
+# given; the machine's slow and fast spells then fall on both programs of a
+# pair, so a difference of a per cent or two stands out of the noise that
+# hides it in the ratio of two medians. Memory is compared the same way, as
+# the median of the differences within a round.
 #
 #   bench/startup/startup.sh [rounds]          (default 11)
 #
@@ -106,8 +111,10 @@ measure() {
   local timeout=${STARTUP_REFERENCE_TIMEOUT_MS:-10000}
   [ "$name" = simplecalc ] && timeout=${STARTUP_TIMEOUT_MS:-10000}
   if [ "$cold" = 1 ]; then sync; echo 3 >/proc/sys/vm/drop_caches; fi
-  if ! "${base_env[@]}" "${vars[@]}" "$probe" --timeout-ms "$timeout" -- "$@" \
-    2>"$work/stderr" >>"$work/$name"; then
+  if "${base_env[@]}" "${vars[@]}" "$probe" --timeout-ms "$timeout" -- "$@" \
+    2>"$work/stderr" >"$work/line"; then
+    echo "round=$round $(cat "$work/line")" >>"$work/$name"
+  else
     echo "$name: $(tail -n1 "$work/stderr")" >>"$work/$name.missed"
     if [ "$name" = simplecalc ]; then
       cat "$work/stderr" >&2
@@ -134,6 +141,7 @@ run_round() {
   for ((i = 0; i < count; i++)); do run_one "${names[(($1 + i) % count)]}"; done
 }
 
+round=0
 run_round 0
 for name in "${names[@]}"; do [ -f "$work/$name" ] && mv "$work/$name" "$work/$name.warmup"; done
 for ((round = 1; round <= rounds; round++)); do run_round "$round"; done
@@ -151,6 +159,24 @@ quantile() {
     print (i < NR) ? v[i] + f * (v[i + 1] - v[i]) : v[i] }'
 }
 figure() { values "$1" "$2" | quantile "$3"; }
+# paired A B FIELD ratio|difference: for every round in which both A and B
+# were timed, A's FIELD over B's (or A's minus B's), one a line.
+paired() {
+  [ -f "$work/$1" ] && [ -f "$work/$2" ] || return 0
+  awk -v field="$3" -v how="$4" '
+    function get(line, name,   m) {
+      if (line ~ /late=1/ || !match(line, "(^| )" name "=[0-9.]+")) return ""
+      m = substr(line, RSTART, RLENGTH); sub(/.*=/, "", m); return m
+    }
+    FNR == 1 { file++ }
+    { r = get($0, "round"); v = get($0, field); if (r == "" || v == "") next }
+    file == 1 { a[r] = v; next }
+    r in a { print (how == "ratio") ? (v > 0 ? a[r] / v : "nan") : a[r] - v }
+  ' "$work/$1" "$work/$2"
+}
+# pair_figure A B FIELD ratio|difference Q: the Q-quantile of those.
+pair_figure() { paired "$1" "$2" "$3" "$4" | quantile "$5"; }
+pairs() { paired "$1" "$2" painted_ms ratio | wc -l; }
 count() { values "$1" painted_ms | wc -l; }
 missed() { if [ -f "$work/$1.missed" ]; then wc -l <"$work/$1.missed"; else echo 0; fi; }
 late() { if [ -f "$work/$1" ]; then grep -c 'late=1' "$work/$1" || true; else echo 0; fi; }
@@ -181,24 +207,34 @@ for name in "${names[@]}"; do
 done
 echo "the calculator's window, last round: $(tail -n1 "$work/simplecalc" |
   sed -n 's/.*\(mapped=[^ ]* resizes=[0-9]* exposes=[0-9]*\).*/\1/p')"
-awk -v s="$(figure simplecalc painted_ms 0.5)" -v f="$(figure floor painted_ms 0.5)" \
-  -v x="$(figure xcalc painted_ms 0.5)" -v g="$(figure gnome painted_ms 0.5)" \
-  -v q="$(figure silent painted_ms 0.5)" \
-  -v rs="$(figure simplecalc rss_kib 0.5)" -v rf="$(figure floor rss_kib 0.5)" 'BEGIN {
-  if (f > 0) printf "ratio simplecalc/floor %.3f (goal: at most 1.02)\n", s / f
-  if (rf > 0) printf "memory simplecalc - floor %+.2f MiB (goal: at most +0.5)\n", (rs - rf) / 1024
+mib() { awk -v k="$1" 'BEGIN { print k / 1024 }'; }
+# compare A B TEXT TIME_GOAL MEMORY_GOAL: A against B, paired by round: the
+# time's ratio and the memory's difference, each median [quartiles], with
+# its goal; beside them the ratio of the two medians.
+compare() {
+  local n
+  n=$(pairs "$1" "$2")
+  [ "$n" -gt 0 ] || { echo "$3: no round timed both"; return 0; }
+  printf 'ratio %s %.3f [%.3f %.3f], paired over %s rounds; of the medians %.3f%s\n' "$3" \
+    "$(pair_figure "$1" "$2" painted_ms ratio 0.5)" "$(pair_figure "$1" "$2" painted_ms ratio 0.25)" \
+    "$(pair_figure "$1" "$2" painted_ms ratio 0.75)" "$n" \
+    "$(awk -v a="$(figure "$1" painted_ms 0.5)" -v b="$(figure "$2" painted_ms 0.5)" 'BEGIN { print a / b }')" \
+    "${4:+ (goal: at most $4)}"
+  printf 'memory %s %+.2f MiB [%+.2f %+.2f], paired%s\n' "${3/\//" - "}" \
+    "$(mib "$(pair_figure "$1" "$2" rss_kib difference 0.5)")" \
+    "$(mib "$(pair_figure "$1" "$2" rss_kib difference 0.25)")" \
+    "$(mib "$(pair_figure "$1" "$2" rss_kib difference 0.75)")" "${5:+ (goal: at most $5)}"
+}
+now=$(commit_of "$app")
+compare simplecalc floor "simplecalc $now/floor" 1.02 +0.5
+if [ -n "$baseline" ]; then
+  then=$(commit_of "$baseline")
+  compare baseline floor "baseline $then/floor"
+  compare simplecalc baseline "simplecalc $now/baseline $then" 1
+fi
+awk -v s="$(figure simplecalc painted_ms 0.5)" -v x="$(figure xcalc painted_ms 0.5)" \
+  -v g="$(figure gnome painted_ms 0.5)" -v q="$(figure silent painted_ms 0.5)" 'BEGIN {
   if (x > 0) printf "ratio simplecalc/xcalc %.2f\n", s / x
   if (s > 0) printf "ratio GNOME/plain %.2f (goal: at most 1.5)\n", g / s
   if (s > 0) printf "silent bus - plain %+.0f ms (goal: about +100, the bus'"'"'s answer limit)\n", q - s
 }'
-if [ -n "$baseline" ]; then
-  awk -v b="$(figure baseline painted_ms 0.5)" -v f="$(figure floor painted_ms 0.5)" \
-    -v s="$(figure simplecalc painted_ms 0.5)" -v rs="$(figure simplecalc rss_kib 0.5)" \
-    -v rb="$(figure baseline rss_kib 0.5)" -v rf="$(figure floor rss_kib 0.5)" \
-    -v now="$(commit_of "$app")" -v then="$(commit_of "$baseline")" 'BEGIN {
-    if (f > 0) printf "ratio baseline %s/floor %.3f\n", then, b / f
-    if (rf > 0) printf "memory baseline %s - floor %+.2f MiB\n", then, (rb - rf) / 1024
-    if (b > 0) printf "ratio simplecalc %s/baseline %s %.3f (goal: at most 1)\n", now, then, s / b
-    if (rb > 0) printf "memory simplecalc %s - baseline %s %+.2f MiB\n", now, then, (rs - rb) / 1024
-  }'
-fi

@@ -24,7 +24,7 @@ class TerminationSignals;
 // The last-resort report: the text on standard error and, when the program
 // has its application object (so a display), in a box captioned
 // "Application Error"; then the program ends with exit code 1.
-[[noreturn]] void ReportFatalFailure(const Failure& failure, std::uintptr_t address);
+[[noreturn, gnu::cold]] void ReportFatalFailure(const Failure& failure, std::uintptr_t address);
 
 class TApplication : public QApplication {
     Q_OBJECT
@@ -80,7 +80,7 @@ public:
     static void Guarded(Handler&& handler) noexcept;
 
 private:
-    static void KeepFailure(Failure failure);
+    [[gnu::cold]] static void KeepFailure(Failure failure);
 
     void AdoptForm(QWidget* form);
     void DestroyForms();

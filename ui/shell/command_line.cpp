@@ -90,7 +90,7 @@ const QtOption* QtOptionOf(std::string_view arg, bool& joined) {
 
 // The text on standard output, or, where it cannot all be written there (a
 // full disk, a closed descriptor), the fault on standard error.
-[[noreturn]] void Print(const QString& text) {
+[[noreturn, gnu::cold]] void Print(const QString& text) {
     const QByteArray bytes = text.toLocal8Bit();
     const auto size = static_cast<std::size_t>(bytes.size());
     errno = 0;
@@ -107,7 +107,7 @@ const QtOption* QtOptionOf(std::string_view arg, bool& joined) {
     std::exit(0);
 }
 
-[[noreturn]] void Refuse(const QString& reason) {
+[[noreturn, gnu::cold]] void Refuse(const QString& reason) {
     const QByteArray bytes = QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n")
                                  .arg(QLatin1String(kProgram), reason)
                                  .toLocal8Bit();

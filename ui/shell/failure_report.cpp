@@ -19,7 +19,7 @@
 namespace ui {
 namespace {
 
-std::string TypeName(const std::type_info* type) {
+[[gnu::cold]] std::string TypeName(const std::type_info* type) {
     if (!type) return "unknown";
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
@@ -29,7 +29,7 @@ std::string TypeName(const std::type_info* type) {
 
 // Shows a modal box with the stop icon and one OK button; the text is plain
 // text, never markup: it may quote what the user typed.
-void ShowStopBox(const QString& caption, const QString& text, QWidget* parent) {
+[[gnu::cold]] void ShowStopBox(const QString& caption, const QString& text, QWidget* parent) {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     // The stop icon says what the box is: a screen reader names it so.

@@ -57,13 +57,13 @@ constexpr FaultSign kFaultSigns[] = {
     {"Could not find the Qt platform plugin", PlatformFault::UnknownPlatform},
 };
 
-const FaultSign* SignIn(const QString& text) {
+[[gnu::cold]] const FaultSign* SignIn(const QString& text) {
     for (const FaultSign& sign : kFaultSigns)
         if (text.contains(QLatin1String(sign.words))) return &sign;
     return nullptr;
 }
 
-std::string DisplayOf(const char* variable) {
+[[gnu::cold]] std::string DisplayOf(const char* variable) {
     const char* value = std::getenv(variable);
     return value && *value ? std::string(variable) + "=" + value : std::string(variable) + " unset";
 }
@@ -74,7 +74,7 @@ constexpr char kWaylandPluginPackage[] = "qt6-wayland";
 
 // Whether Wayland is the platform: asked for, or chosen because only a
 // Wayland compositor answers.
-bool WaylandWanted() {
+[[gnu::cold]] bool WaylandWanted() {
     return qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QStringLiteral("wayland")) ||
            WaylandCompositorAnswers(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"));
 }
@@ -83,7 +83,7 @@ bool WaylandWanted() {
 // the fatal one: the fault the first telling message shows, with that
 // message; else the platform's first message, else the fatal one's first
 // line.
-std::string PlatformFailure(const QString& fatal) {
+[[gnu::cold]] std::string PlatformFailure(const QString& fatal) {
     PlatformFault fault = PlatformFault::NotStarted;
     std::string cause;
     for (const HeldMessage& held : *held_messages) {
@@ -125,13 +125,14 @@ std::string PlatformFailure(const QString& fatal) {
 
 // The start's end without a window: one line, exit code 1, nothing of the
 // toolkit's taken down (it may be half built).
-[[noreturn]] void EndStart(const std::string& failure) {
+[[noreturn, gnu::cold]] void EndStart(const std::string& failure) {
     const std::string line = std::string(FileNameOf(ExecutablePath())) + ": " + failure + "\n";
     [[maybe_unused]] ssize_t n = write(STDERR_FILENO, line.data(), line.size());
     std::_Exit(1);
 }
 
-void HoldPlatformMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+[[gnu::cold]] void HoldPlatformMessages(QtMsgType type, const QMessageLogContext& context,
+                                        const QString& text) {
     if (type == QtFatalMsg) EndStart(PlatformFailure(text));
     HeldMessage held{type, text, context.file, context.line, context.function, context.category};
     held_messages->append(held);
@@ -139,7 +140,7 @@ void HoldPlatformMessages(QtMsgType type, const QMessageLogContext& context, con
 
 // Installed as the std::terminate handler: anything that escapes outside the
 // guarded event processing ends through ReportFatalFailure.
-[[noreturn]] void LastResortFailureHandler() {
+[[noreturn, gnu::cold]] void LastResortFailureHandler() {
     Failure failure = DescribeCurrentException();
     if (failure.class_name.empty()) failure = {"Exception", "Abnormal program termination"};
     ReportFatalFailure(failure, CodeAddress());
