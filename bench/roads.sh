@@ -18,13 +18,16 @@ readonly kGoal=1.15
 # the same code on both roads.
 readonly kSubjects='^(ParseOperand|FormatResult|Calculate)/'
 
-cd "$(dirname "$0")/.."
 if (($# != 0 && $# != 2)); then
   echo "usage: bench/roads.sh [NATIVE_BENCH PORTABLE_BENCH]" >&2
   exit 2
 fi
+# Binaries named on the command line are found from where it was given.
 native=${1:-build/bench/calc_bench}
 portable=${2:-build-portable/bench/calc_bench}
+(($# == 0)) || [[ $native == /* ]] || native=$PWD/$native
+(($# == 0)) || [[ $portable == /* ]] || portable=$PWD/$portable
+cd "$(dirname "$0")/.."
 for bench in "$native" "$portable"; do
   if [[ ! -x $bench ]]; then
     echo "bench/roads.sh: no benchmark binary at $bench: build it first (README, \"Measuring\")" >&2
