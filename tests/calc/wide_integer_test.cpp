@@ -29,7 +29,7 @@ constexpr std::uint64_t kMax = ~std::uint64_t{0};
 constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 
 // The reciprocal tables are built at compile time from the quotient.
-static_assert(calc::wide::Divide({kTop - 1, kMax}, kTop).quotient == kMax);
+static_assert(calc::wide::DivideNormalised({kTop - 1, kMax}, kTop).quotient == kMax);
 
 TEST(WideInteger, ProductsAtTheWordBoundaries) {
     struct Case {
