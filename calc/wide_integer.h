@@ -68,7 +68,10 @@ constexpr Uint128 Multiply(std::uint64_t a, std::uint64_t b) {
 
 // n / d for n.high < d and a normalised d: two 64 / 32 bit quotient digits,
 // each estimated from the divisor's top word and corrected at most twice
-// (Knuth's algorithm D with base 2^32).
+// (Knuth's algorithm D with base 2^32). Where the divisor is new at each
+// call, as in Calculate, this is the shorter chain: a reciprocal by table
+// and Newton steps, or one hardware division for a 32-bit reciprocal and two
+// digits by multiplication, took 1.8 and 1.2 times as long on x86-64.
 constexpr Division DivideNormalised(Uint128 n, std::uint64_t d) {
     const std::uint64_t d1 = d >> 32, d0 = d & kLow32;
     // One digit of (top:next) / d for top < d, where next is a 32-bit digit;
