@@ -173,7 +173,7 @@ Extended DivideFinite(Finite a, Finite b, StatusFlags& flags) {
     // (both are normalised, so a < 2b), the rest one 128 / 64 division.
     const bool top = a.significand >= b.significand;
     const wide::Division d =
-        wide::Divide({top ? a.significand - b.significand : a.significand, 0}, b.significand);
+        wide::DivideNormalised({top ? a.significand - b.significand : a.significand, 0}, b.significand);
     const std::uint64_t other = b.significand - d.remainder;
     const unsigned rest = d.remainder == 0 ? 0 : d.remainder < other ? 1 : d.remainder == other ? 2 : 3;
     Uint128 shifted = wide::ShiftLeft({top, d.quotient}, 2);

@@ -79,7 +79,7 @@ constexpr Magnitude Multiply(Magnitude a, Magnitude b) {
 // floor((2^128 - 1) / d) - 2^64, which is (2^128 - 1 - 2^64 d) / d, whose
 // dividend is ~d:~0.
 constexpr std::uint64_t Reciprocal(std::uint64_t d) {
-    return wide::Divide({~d, ~std::uint64_t{0}}, d).quotient;
+    return wide::DivideNormalised({~d, ~std::uint64_t{0}}, d).quotient;
 }
 
 namespace detail {
@@ -106,10 +106,10 @@ constexpr void DivideWithReciprocal128By64(std::uint64_t high, std::uint64_t low
     remainder = r;
 }
 
-// (high:low) / d with high < d: quotient and remainder.
+// (high:low) / d with high < d and d normalised: quotient and remainder.
 constexpr void Divide128By64(std::uint64_t high, std::uint64_t low, std::uint64_t d, std::uint64_t& quotient,
                              std::uint64_t& remainder) {
-    const wide::Division division = wide::Divide({high, low}, d);
+    const wide::Division division = wide::DivideNormalised({high, low}, d);
     quotient = division.quotient;
     remainder = division.remainder;
 }

@@ -29,7 +29,7 @@ constexpr std::uint64_t kMax = ~std::uint64_t{0};
 constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 
 // The reciprocal tables are built at compile time from the quotient.
-static_assert(calc::wide::Divide({kTop - 1, kMax}, kTop).quotient == kMax);
+static_assert(calc::wide::DivideNormalised({kTop - 1, kMax}, kTop).quotient == kMax);
 
 TEST(WideInteger, ProductsAtTheWordBoundaries) {
     struct Case {
@@ -80,6 +80,36 @@ TEST(WideInteger, QuotientsWithLargeAndSmallDivisors) {
         EXPECT_EQ(calc::wide::Divide(c.n, c.d), c.result)
             << std::hex << c.n.high << ":" << c.n.low << " / " << c.d;
         EXPECT_EQ(calc::wide::portable::Divide(c.n, c.d), c.result) << std::hex << c.n.high << ":" << c.n.low;
+    }
+}
+
+// A normalised divisor at each pattern of its top and bottom halves, with
+// dividends whose quotients lie at 0, near 2^63 and next to 2^64: both
+// quotient digits at their estimates' limits (the estimate of 2^32 or more,
+// the correction that stops when the partial remainder passes 2^32). Checked
+// through the product, q * d + r = n with r < d, on every host.
+TEST(WideInteger, NormalisedDivisorsAtTheirEdges) {
+    constexpr std::uint64_t kDivisors[] = {
+        kTop,     kTop + 1, kTop | 0xFFFFFFFF,  0x8000000100000000, 0xFFFFFFFF00000000, 0xFFFFFFFF00000001,
+        kMax - 1, kMax,     0xC000000000000000, 0xAAAAAAAAAAAAAAAA, 0x80000000FFFFFFFF, 0xFFFFFFFE00000000,
+    };
+    for (const std::uint64_t d : kDivisors) {
+        // clang-format off
+        const Uint128 kDividends[] = {
+            {0, 0}, {0, kMax}, {d >> 1, 0}, {d >> 1, kMax}, {d - 1, 0}, {d - 1, kMax}, {d - 1, ~d},
+            {d - 1, kMax - (d >> 1)},
+            {d - 1 - (d & 0xFFFFFFFF) / 2, 0},  // the top half d's where d's low half is not zero
+            {d - (d >> 32), kTop},
+        };
+        // clang-format on
+        for (const Uint128 n : kDividends) {
+            for (const Division result : {calc::wide::DivideNormalised(n, d), calc::wide::Divide(n, d),
+                                          calc::wide::portable::DivideNormalised(n, d)}) {
+                EXPECT_LT(result.remainder, d) << std::hex << n.high << ":" << n.low << " / " << d;
+                EXPECT_EQ(calc::wide::Add(calc::wide::Multiply(result.quotient, d), {0, result.remainder}), n)
+                    << std::hex << n.high << ":" << n.low << " / " << d;
+            }
+        }
     }
 }
 
@@ -156,6 +186,10 @@ TEST(WideInteger, PortableOperationsMatchTheCompilersOwn) {
         const Uint128 dividend{a.high % d, a.low};
         ASSERT_EQ(portable::Divide(dividend, d), native::Divide(dividend, d))
             << std::hex << dividend.high << ":" << dividend.low << " / " << d;
+        const std::uint64_t normalised = b.low | kTop;
+        const Uint128 below{a.high % normalised, a.low};
+        ASSERT_EQ(portable::DivideNormalised(below, normalised), native::Divide(below, normalised))
+            << std::hex << below.high << ":" << below.low << " / " << normalised;
     }
 }
 #endif
