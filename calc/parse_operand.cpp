@@ -14,6 +14,7 @@
 
 #include "calc/calc.h"
 #include "calc/extended_format.h"
+#include "calc/parse_digit_value.h"
 #include "calc/parse_scanner.h"
 #include "calc/power_of_ten.h"
 #include "calc/unbounded_arithmetic.h"
@@ -142,8 +143,10 @@ std::int64_t FractionDigits(const Scanner& s, DigitState state) {
 
 // The rest of the text once the digit at p would take M beyond 64 bits:
 // M goes on in the unbounded arithmetic, each step rounded once; a step
-// that would give an infinity rejects at once (the text is rejected
-// whatever follows).
+// that would give an infinity rejects (the text is rejected whatever
+// follows). While a digit can still change M it is M * 10 rounded, then
+// + digit rounded; from 2^68 on only the products remain, and the digits
+// are checked eight at a time where eight remain.
 //
 // Its arguments are six words in registers, the sign read again from the
 // text rather than passed: passing the scanner and the sign instead puts
@@ -154,19 +157,39 @@ std::int64_t FractionDigits(const Scanner& s, DigitState state) {
     Scanner s{text, text.data(), separator};
     const bool negative = s.LeadingSign();
     s.p = p;
-    constexpr Magnitude kTen = unbounded::FromInteger(10);
     Magnitude value = unbounded::FromInteger(state.m);
-    TakeDigits(
+    const auto no_blocks = [](const char* p, const char*) { return p; };
+    const bool ended = TakeDigits(
         s, state,
-        [&](unsigned d) {
-            value = unbounded::AddSmallInteger(unbounded::Multiply(value, kTen), d);
-            if (value.exponent > unbounded::kMaxNormalExponent) Reject(s.text);
+        [&value](unsigned d) {
+            if (value.exponent >= parse::kDigitsRoundAwayFrom) return false;
+            value = unbounded::AddSmallInteger(parse::TimesTen(value), d);
             return true;
         },
-        // Each digit is its own rounding here: no blocks.
-        [](const char* p, const char*) { return p; });
+        no_blocks);
+    if (!ended) {
+        // The exponent only grows: a block checks it once, after its eight steps.
+        TakeDigits(
+            s, state,
+            [&](unsigned) {
+                value = parse::TimesTen(value);
+                if (value.exponent > unbounded::kMaxNormalExponent) Reject(text);
+                return true;
+            },
+            [&](const char* p, const char* end) {
+                for (; end - p >= 8 && AllDigits(LoadEightChars(p)); p += 8) {
+                    for (int i = 0; i < 8; ++i) value = parse::TimesTen(value);
+                    if (value.exponent > unbounded::kMaxNormalExponent) Reject(text);
+                }
+                return p;
+            });
+    }
     const std::int64_t fraction_digits = FractionDigits(s, state);
     const std::int64_t n = s.ExponentAndEnd() - fraction_digits;
+    if (n == 0) return unbounded::Pack(value, negative);
+    // M >= 2^64 divided by at most 10^31 stays normal: one small-table step.
+    if (n < 0 && n > -kSmallScaleLimit)
+        return unbounded::Pack(power_of_ten::ScaleBySmallPower(value, static_cast<int>(n)), negative);
     return ScaleDigitValue(value, n, negative, s.text);
 }
 
