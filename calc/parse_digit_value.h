@@ -33,4 +33,29 @@ constexpr unbounded::Magnitude TimesTen(unbounded::Magnitude x) {
     return {kept + RoundsUpToNearestEven(kept, cut, std::uint64_t{4}), x.exponent + 4};
 }
 
+// x + d rounded once to 64 bits, to nearest, ties to even: the same as
+// unbounded::AddSmallInteger(x, d), for x >= 2^63 (exponent e >= 0) and a
+// digit d below 16, with the carry out of the top bit as short as the rest:
+// that carry comes of the product by ten that lands just below 2^(64 + e),
+// as 18446744073709551617 does. d / 2^e joins the kept part and d mod 2^e
+// is cut.
+constexpr unbounded::Magnitude PlusDigit(unbounded::Magnitude x, unsigned d) {
+    const int e = x.exponent;
+    if (e >= kDigitsRoundAwayFrom) return x;
+    const std::uint64_t kept = x.significand + (d >> e);
+    const unsigned cut = d & ((1U << e) - 1);
+    if (kept < x.significand) [[unlikely]] {
+        // The sum is 2^(64 + e) + r, r = kept * 2^e + cut below 2^(e + 4)
+        // with kept past the carry: one more bit is cut.
+        const auto r = static_cast<unsigned>(kept << e) | cut;
+        const std::uint64_t top = (std::uint64_t{1} << 63) | (r >> (e + 1));
+        const unsigned rest = r & ((2U << e) - 1);
+        return {top + RoundsUpToNearestEven(top, rest, 1U << e), e + 1};
+    }
+    if (e == 0 || !RoundsUpToNearestEven(kept, cut, 1U << (e - 1))) return {kept, e};
+    if (kept == UINT64_MAX) [[unlikely]]  // all ones, rounded up
+        return {std::uint64_t{1} << 63, e + 1};
+    return {kept + 1, e};
+}
+
 }  // namespace calc::parse

@@ -141,29 +141,25 @@ std::int64_t FractionDigits(const Scanner& s, DigitState state) {
     return state.fraction_start != nullptr ? s.p - state.fraction_start : 0;
 }
 
-// The rest of the text once the digit at p would take M beyond 64 bits:
+// The rest of the text once the digit at s.p would take M beyond 64 bits:
 // M goes on in the unbounded arithmetic, each step rounded once; a step
 // that would give an infinity rejects (the text is rejected whatever
 // follows). While a digit can still change M it is M * 10 rounded, then
 // + digit rounded; from 2^68 on only the products remain, and the digits
 // are checked eight at a time where eight remain.
 //
-// Its arguments are six words in registers, the sign read again from the
-// text rather than passed: passing the scanner and the sign instead puts
-// them on the stack, and calc_bench's "integers", "typical" and "long" mixes
-// take about 20, 7 and 28 per cent longer.
-[[gnu::noinline]] Extended ParseRestBeyond64Bits(std::string_view text, char separator, const char* p,
-                                                 DigitState state) {
-    Scanner s{text, text.data(), separator};
-    const bool negative = s.LeadingSign();
-    s.p = p;
+// Inline in the road with blocks, the only one a digit string this long
+// reaches: as a call of its own, with its arguments passed and the sign
+// read again, calc_bench's "long" mix takes about 9 per cent longer.
+[[gnu::always_inline]] inline Extended ParseRestBeyond64Bits(Scanner& s, DigitState state, bool negative) {
+    const std::string_view text = s.text;
     Magnitude value = unbounded::FromInteger(state.m);
     const auto no_blocks = [](const char* p, const char*) { return p; };
     const bool ended = TakeDigits(
         s, state,
         [&value](unsigned d) {
             if (value.exponent >= parse::kDigitsRoundAwayFrom) return false;
-            value = unbounded::AddSmallInteger(parse::TimesTen(value), d);
+            value = parse::PlusDigit(parse::TimesTen(value), d);
             return true;
         },
         no_blocks);
@@ -190,11 +186,12 @@ std::int64_t FractionDigits(const Scanner& s, DigitState state) {
     // M >= 2^64 divided by at most 10^31 stays normal: one small-table step.
     if (n < 0 && n > -kSmallScaleLimit)
         return unbounded::Pack(power_of_ten::ScaleBySmallPower(value, static_cast<int>(n)), negative);
-    return ScaleDigitValue(value, n, negative, s.text);
+    return ScaleDigitValue(value, n, negative, text);
 }
 
 // The text read on the 64-bit road, with blocks of eight digits where the
-// text is long enough to hold one (kBlocks).
+// text is long enough to hold one (kBlocks). A shorter text holds at most
+// seven digits, whose value never nears 2^64.
 template <bool kBlocks>
 [[gnu::always_inline]] inline Extended Parse(std::string_view text, char separator) {
     Scanner s{text, text.data(), separator};
@@ -205,7 +202,7 @@ template <bool kBlocks>
     const bool exact = TakeDigits(
         s, state,
         [&m = state.m](unsigned d) {
-            if (m >= kExactBelow) return false;
+            if (kBlocks && m >= kExactBelow) return false;
             m = m * 10 + d;
             return true;
         },
@@ -219,7 +216,7 @@ template <bool kBlocks>
             return p;
         });
     if (!exact) [[unlikely]]
-        return ParseRestBeyond64Bits(text, separator, s.p, state);
+        return ParseRestBeyond64Bits(s, state, negative);
     // A digit or the separator makes a number.
     if (s.p == number_start) Reject(text);
     const std::int64_t fraction_digits = FractionDigits(s, state);
