@@ -141,17 +141,18 @@ std::int64_t FractionDigits(const Scanner& s, DigitState state) {
     return state.fraction_start != nullptr ? s.p - state.fraction_start : 0;
 }
 
-// The rest of the text once the digit at s.p would take M beyond 64 bits:
+// The digits from s.p on once the digit there would take M beyond 64 bits:
 // M goes on in the unbounded arithmetic, each step rounded once; a step
 // that would give an infinity rejects (the text is rejected whatever
 // follows). While a digit can still change M it is M * 10 rounded, then
 // + digit rounded; from 2^68 on only the products remain, and the digits
-// are checked eight at a time where eight remain.
+// are checked eight at a time where eight remain. Returns M, `state` where
+// the digits end.
 //
 // Inline in the road with blocks, the only one a digit string this long
 // reaches: as a call of its own, with its arguments passed and the sign
 // read again, calc_bench's "long" mix takes about 9 per cent longer.
-[[gnu::always_inline]] inline Extended ParseRestBeyond64Bits(Scanner& s, DigitState state, bool negative) {
+[[gnu::always_inline]] inline Magnitude TakeDigitsBeyond64Bits(Scanner& s, DigitState& state) {
     const std::string_view text = s.text;
     Magnitude value = unbounded::FromInteger(state.m);
     const auto no_blocks = [](const char* p, const char*) { return p; };
@@ -180,13 +181,7 @@ std::int64_t FractionDigits(const Scanner& s, DigitState state) {
                 return p;
             });
     }
-    const std::int64_t fraction_digits = FractionDigits(s, state);
-    const std::int64_t n = s.ExponentAndEnd() - fraction_digits;
-    if (n == 0) return unbounded::Pack(value, negative);
-    // M >= 2^64 divided by at most 10^31 stays normal: one small-table step.
-    if (n < 0 && n > -kSmallScaleLimit)
-        return unbounded::Pack(power_of_ten::ScaleBySmallPower(value, static_cast<int>(n)), negative);
-    return ScaleDigitValue(value, n, negative, text);
+    return value;
 }
 
 // The text read on the 64-bit road, with blocks of eight digits where the
@@ -215,22 +210,25 @@ template <bool kBlocks>
             }
             return p;
         });
+    Magnitude value{};
     if (!exact) [[unlikely]]
-        return ParseRestBeyond64Bits(s, state, negative);
-    // A digit or the separator makes a number.
-    if (s.p == number_start) Reject(text);
+        value = TakeDigitsBeyond64Bits(s, state);
+    else if (s.p == number_start)  // a digit or the separator makes a number
+        Reject(text);
     const std::int64_t fraction_digits = FractionDigits(s, state);
     const std::int64_t n = s.ExponentAndEnd() - fraction_digits;
 
-    // Zero times or over any power is zero.
-    const std::uint64_t m = state.m;
-    if (m == 0) return SignedZero(negative);
-    const Magnitude exact_value = unbounded::FromInteger(m);
-    if (n == 0) return unbounded::Pack(exact_value, negative);
-    // One step with the small table keeps any M below 2^64 normal.
-    if (n > -kSmallScaleLimit && n < kSmallScaleLimit)
-        return unbounded::Pack(power_of_ten::ScaleBySmallPower(exact_value, static_cast<int>(n)), negative);
-    return ScaleDigitValue(exact_value, n, negative, text);
+    if (exact) {
+        // Zero times or over any power is zero.
+        if (state.m == 0) return SignedZero(negative);
+        value = unbounded::FromInteger(state.m);
+    }
+    if (n == 0) return unbounded::Pack(value, negative);
+    // One step with the small table keeps any M below 2^64 normal, and any
+    // larger one that it divides (by at most 10^31, from at least 2^64).
+    if (n > -kSmallScaleLimit && n < (exact ? kSmallScaleLimit : 0))
+        return unbounded::Pack(power_of_ten::ScaleBySmallPower(value, static_cast<int>(n)), negative);
+    return ScaleDigitValue(value, n, negative, text);
 }
 
 // Out of line: the blocks' constants would crowd the short texts' registers.
