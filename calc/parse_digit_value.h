@@ -1,7 +1,8 @@
-// The digit value's step beyond 64 bits: M * 10, rounded once, without a
-// wide product. Once M has left 64 bits each further digit multiplies it by
-// ten in the unbounded arithmetic; from M >= 2^68 on that step is all there
-// is, since adding a digit below 16 moves M by less than half a unit.
+// The digit value's steps beyond 64 bits, each rounded once as the
+// unbounded arithmetic rounds it, in fewer instructions: M * 10 without a
+// wide product, then + digit with a short carry. From M >= 2^68 on the
+// product is all there is, since adding a digit below 16 moves M by less
+// than half a unit.
 #pragma once
 
 #include <cstdint>
@@ -14,23 +15,46 @@ namespace calc::parse {
 // From this exponent of M on (M >= 2^68) adding a digit rounds back to M.
 inline constexpr int kDigitsRoundAwayFrom = 5;
 
+namespace detail {
+
+// floor(5s / 4) and floor(5s / 8) for s below 0xCCCCCCCCCCCCCCCD and from
+// there on, without a wide sum: s + s / 4, and 5 (s / 8) + 5 (s mod 8) / 8.
+constexpr std::uint64_t QuarterOfFive(std::uint64_t s) { return s + (s >> 2); }
+constexpr std::uint64_t EighthOfFive(std::uint64_t s) { return (s >> 3) * 5 + ((s & 7) * 5 >> 3); }
+
+// Bit i: whether 5s / 4 (kQuarter) or 5s / 8 goes one unit up for a
+// significand s whose low six bits are i. The decision reads the cut bits
+// and the lowest bit of the kept part alone, and the low four bits of s fix
+// both (a sum's lowest bit takes no carry), so it is made once here for each
+// of them and read as one bit: off the chain of steps, which comparing the
+// kept part would lengthen by three instructions a digit.
+template <bool kQuarter>
+constexpr std::uint64_t RoundsUpByLowBits() {
+    std::uint64_t bits = 0;
+    for (std::uint64_t low = 0; low < 64; ++low) {
+        const std::uint64_t kept = kQuarter ? QuarterOfFive(low) : EighthOfFive(low);
+        const std::uint64_t cut = kQuarter ? low & 3 : (low & 7) * 5 & 7;
+        if (RoundsUpToNearestEven(kept, cut, std::uint64_t{kQuarter ? 2U : 4U}))
+            bits |= std::uint64_t{1} << low;
+    }
+    return bits;
+}
+inline constexpr std::uint64_t kQuarterRoundsUp = RoundsUpByLowBits<true>();
+inline constexpr std::uint64_t kEighthRoundsUp = RoundsUpByLowBits<false>();
+
+}  // namespace detail
+
 // x * 10 rounded once to 64 bits, to nearest, ties to even: the same as
 // unbounded::Multiply(x, 10). x * 10 is x * 5 doubled, and 5 * significand
 // has 66 bits below the significand 0xCCCCCCCCCCCCCCCD and 67 from there on,
-// so two bits are cut or three, each way with no wide sum:
-// 5s / 4 = s + s / 4, where 5s and s agree modulo 4, and
-// 5s / 8 = 5 (s / 8) + 5 (s mod 8) / 8.
-// The kept part never carries out of its top bit: it is all ones only for
-// the significand 0xCCCCCCCCCCCCCCCC, whose product 2^66 - 4 cuts nothing.
+// so two bits are cut or three, the kept part QuarterOfFive or EighthOfFive.
+// It never carries out of its top bit: it is all ones only for the
+// significand 0xCCCCCCCCCCCCCCCC, whose product 2^66 - 4 cuts nothing.
 constexpr unbounded::Magnitude TimesTen(unbounded::Magnitude x) {
     const std::uint64_t s = x.significand;
-    if (s < 0xCCCCCCCCCCCCCCCD) {
-        const std::uint64_t kept = s + (s >> 2), cut = s & 3;
-        return {kept + RoundsUpToNearestEven(kept, cut, std::uint64_t{2}), x.exponent + 3};
-    }
-    const std::uint64_t eighths = (s & 7) * 5;
-    const std::uint64_t kept = (s >> 3) * 5 + (eighths >> 3), cut = eighths & 7;
-    return {kept + RoundsUpToNearestEven(kept, cut, std::uint64_t{4}), x.exponent + 4};
+    if (s < 0xCCCCCCCCCCCCCCCD)
+        return {detail::QuarterOfFive(s) + ((detail::kQuarterRoundsUp >> (s & 63)) & 1), x.exponent + 3};
+    return {detail::EighthOfFive(s) + ((detail::kEighthRoundsUp >> (s & 63)) & 1), x.exponent + 4};
 }
 
 // x + d rounded once to 64 bits, to nearest, ties to even: the same as
