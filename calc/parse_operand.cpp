@@ -14,6 +14,7 @@
 
 #include "calc/calc.h"
 #include "calc/extended_format.h"
+#include "calc/parse_digit_value.h"
 #include "calc/parse_scanner.h"
 #include "calc/power_of_ten.h"
 #include "calc/unbounded_arithmetic.h"
@@ -140,38 +141,52 @@ std::int64_t FractionDigits(const Scanner& s, DigitState state) {
     return state.fraction_start != nullptr ? s.p - state.fraction_start : 0;
 }
 
-// The rest of the text once the digit at p would take M beyond 64 bits:
+// The digits from s.p on once the digit there would take M beyond 64 bits:
 // M goes on in the unbounded arithmetic, each step rounded once; a step
-// that would give an infinity rejects at once (the text is rejected
-// whatever follows).
+// that would give an infinity rejects (the text is rejected whatever
+// follows). While a digit can still change M it is M * 10 rounded, then
+// + digit rounded; from 2^68 on only the products remain, and the digits
+// are checked eight at a time where eight remain. Returns M, `state` where
+// the digits end.
 //
-// Its arguments are six words in registers, the sign read again from the
-// text rather than passed: passing the scanner and the sign instead puts
-// them on the stack, and calc_bench's "integers", "typical" and "long" mixes
-// take about 20, 7 and 28 per cent longer.
-[[gnu::noinline]] Extended ParseRestBeyond64Bits(std::string_view text, char separator, const char* p,
-                                                 DigitState state) {
-    Scanner s{text, text.data(), separator};
-    const bool negative = s.LeadingSign();
-    s.p = p;
-    constexpr Magnitude kTen = unbounded::FromInteger(10);
+// Inline in the road with blocks, the only one a digit string this long
+// reaches: as a call of its own, with its arguments passed and the sign
+// read again, calc_bench's "long" mix takes about 9 per cent longer.
+[[gnu::always_inline]] inline Magnitude TakeDigitsBeyond64Bits(Scanner& s, DigitState& state) {
+    const std::string_view text = s.text;
     Magnitude value = unbounded::FromInteger(state.m);
-    TakeDigits(
+    const auto no_blocks = [](const char* p, const char*) { return p; };
+    const bool ended = TakeDigits(
         s, state,
-        [&](unsigned d) {
-            value = unbounded::AddSmallInteger(unbounded::Multiply(value, kTen), d);
-            if (value.exponent > unbounded::kMaxNormalExponent) Reject(s.text);
+        [&value](unsigned d) {
+            if (value.exponent >= parse::kDigitsRoundAwayFrom) return false;
+            value = parse::PlusDigit(parse::TimesTen(value), d);
             return true;
         },
-        // Each digit is its own rounding here: no blocks.
-        [](const char* p, const char*) { return p; });
-    const std::int64_t fraction_digits = FractionDigits(s, state);
-    const std::int64_t n = s.ExponentAndEnd() - fraction_digits;
-    return ScaleDigitValue(value, n, negative, s.text);
+        no_blocks);
+    if (!ended) {
+        // The exponent only grows: a block checks it once, after its eight steps.
+        TakeDigits(
+            s, state,
+            [&](unsigned) {
+                value = parse::TimesTen(value);
+                if (value.exponent > unbounded::kMaxNormalExponent) Reject(text);
+                return true;
+            },
+            [&](const char* p, const char* end) {
+                for (; end - p >= 8 && AllDigits(LoadEightChars(p)); p += 8) {
+                    for (int i = 0; i < 8; ++i) value = parse::TimesTen(value);
+                    if (value.exponent > unbounded::kMaxNormalExponent) Reject(text);
+                }
+                return p;
+            });
+    }
+    return value;
 }
 
 // The text read on the 64-bit road, with blocks of eight digits where the
-// text is long enough to hold one (kBlocks).
+// text is long enough to hold one (kBlocks). A shorter text holds at most
+// seven digits, whose value never nears 2^64.
 template <bool kBlocks>
 [[gnu::always_inline]] inline Extended Parse(std::string_view text, char separator) {
     Scanner s{text, text.data(), separator};
@@ -182,7 +197,7 @@ template <bool kBlocks>
     const bool exact = TakeDigits(
         s, state,
         [&m = state.m](unsigned d) {
-            if (m >= kExactBelow) return false;
+            if (kBlocks && m >= kExactBelow) return false;
             m = m * 10 + d;
             return true;
         },
@@ -195,22 +210,25 @@ template <bool kBlocks>
             }
             return p;
         });
+    Magnitude value{};
     if (!exact) [[unlikely]]
-        return ParseRestBeyond64Bits(text, separator, s.p, state);
-    // A digit or the separator makes a number.
-    if (s.p == number_start) Reject(text);
+        value = TakeDigitsBeyond64Bits(s, state);
+    else if (s.p == number_start)  // a digit or the separator makes a number
+        Reject(text);
     const std::int64_t fraction_digits = FractionDigits(s, state);
     const std::int64_t n = s.ExponentAndEnd() - fraction_digits;
 
-    // Zero times or over any power is zero.
-    const std::uint64_t m = state.m;
-    if (m == 0) return SignedZero(negative);
-    const Magnitude exact_value = unbounded::FromInteger(m);
-    if (n == 0) return unbounded::Pack(exact_value, negative);
-    // One step with the small table keeps any M below 2^64 normal.
-    if (n > -kSmallScaleLimit && n < kSmallScaleLimit)
-        return unbounded::Pack(power_of_ten::ScaleBySmallPower(exact_value, static_cast<int>(n)), negative);
-    return ScaleDigitValue(exact_value, n, negative, text);
+    if (exact) {
+        // Zero times or over any power is zero.
+        if (state.m == 0) return SignedZero(negative);
+        value = unbounded::FromInteger(state.m);
+    }
+    if (n == 0) return unbounded::Pack(value, negative);
+    // One step with the small table keeps any M below 2^64 normal, and any
+    // larger one that it divides (by at most 10^31, from at least 2^64).
+    if (n > -kSmallScaleLimit && n < (exact ? kSmallScaleLimit : 0))
+        return unbounded::Pack(power_of_ten::ScaleBySmallPower(value, static_cast<int>(n)), negative);
+    return ScaleDigitValue(value, n, negative, text);
 }
 
 // Out of line: the blocks' constants would crowd the short texts' registers.
