@@ -163,6 +163,11 @@ void DesktopColorScheme::Start() {
     if (bus_.isConnected()) {
         bus_.connect(QString(), QString::fromLatin1(kPortalPath), QString::fromLatin1(kSettingsInterface),
                      QStringLiteral("SettingChanged"), this, SLOT(SettingChanged(QDBusMessage)));
+        // A portal that ends and starts again (an upgrade, a crash) has a new
+        // unique name: the bus tells it.
+        bus_.connect(QString(), QStringLiteral("/org/freedesktop/DBus"), QString::fromLatin1(kBusService),
+                     QStringLiteral("NameOwnerChanged"), {QString::fromLatin1(kPortalService)}, QString(),
+                     this, SLOT(PortalOwnerChanged(QDBusMessage)));
         AskPortalOwner();
     }
     Read(QVariant());
@@ -197,6 +202,17 @@ void DesktopColorScheme::SettingChanged(const QDBusMessage& signal) {
         return;
     // An invalid value would read as no change: it is no preference.
     Read(arguments[2].isValid() ? arguments[2] : QVariant(0));
+}
+
+void DesktopColorScheme::PortalOwnerChanged(const QDBusMessage& signal) {
+    // Only the bus itself says who owns a name.
+    if (signal.service() != QLatin1String(kBusService)) return;
+    const QVariantList arguments = signal.arguments();
+    if (arguments.size() != 3 || arguments[0].toString() != QLatin1String(kPortalService)) return;
+    portal_ = arguments[2].toString();
+    // A portal started afresh may hold another preference than the last one
+    // said: it is asked again.
+    if (!portal_.isEmpty()) Read(QVariant());
 }
 
 namespace {

@@ -31,7 +31,8 @@ public:
     void Start();
 
 private slots:
-    void SettingChanged(const QDBusMessage& signal);  // (namespace, key, value)
+    void SettingChanged(const QDBusMessage& signal);      // (namespace, key, value)
+    void PortalOwnerChanged(const QDBusMessage& signal);  // (name, old owner, new owner)
 
 private:
     // Learns the portal's unique name, which its signals come from (an

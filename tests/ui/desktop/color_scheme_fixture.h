@@ -147,6 +147,17 @@ protected:
         qputenv("DBUS_SESSION_BUS_ADDRESS", printed);  // for the portal
         ASSERT_TRUE(QDBusConnection::connectToBus(QString::fromLatin1(printed), bus_name_).isConnected())
             << "cannot connect to the test's bus";
+        StartFakePortal(initial, old);
+    }
+    // Ends the fake portal and starts another on the same bus, answering
+    // `initial`: a portal started afresh, under a new unique name.
+    void RestartPortal(const char* initial) {
+        portal_->kill();
+        ASSERT_TRUE(portal_->waitForFinished(20000)) << "the fake portal did not end";
+        StartFakePortal(initial, false);
+    }
+    // The fake portal alone, on the bus StartPortal started.
+    void StartFakePortal(const char* initial, bool old) {
         portal_ = std::make_unique<QProcess>();
         QStringList arguments{QString::fromLatin1(initial)};
         if (old) arguments.prepend(QStringLiteral("--old"));

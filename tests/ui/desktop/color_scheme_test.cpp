@@ -1,8 +1,8 @@
 // The window follows the desktop's colour preference from a portal on a
 // private session bus (a dbus-daemon of the test's own with a fake portal):
-// its answer and every change, an older portal's, and only the colour scheme
-// of the appearance settings, as an integer; a bus that stalls never holds
-// the window up.
+// its answer and every change, an older portal's, a portal that starts
+// again, and only the colour scheme of the appearance settings, as an
+// integer; a bus that stalls never holds the window up.
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QElapsedTimer>
@@ -71,6 +71,18 @@ TEST_F(ColorSchemeTest, TakesTheSchemeOnlyAsAnInteger) {
         ExpectScheme(ui::ColorScheme::Light);
         Tell(1);
     }
+}
+
+TEST_F(ColorSchemeTest, FollowsAPortalThatStartsAgain) {
+    StartPortal("1");
+    Follow();
+    ExpectScheme(ui::ColorScheme::Dark);
+    // The new portal holds another preference, and its changes come from
+    // its own unique name.
+    RestartPortal("2");
+    ExpectScheme(ui::ColorScheme::Light);
+    Tell(1);
+    ExpectScheme(ui::ColorScheme::Dark);
 }
 
 TEST_F(ColorSchemeTest, AStalledBusNeverHoldsTheWindow) {
