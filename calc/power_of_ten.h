@@ -109,13 +109,25 @@ inline constexpr Table<kLargePowerCount> kLarge{{
 
 namespace detail {
 
-// x times or divided by entry `index`, rounded once.
-template <bool kMultiply, std::size_t N>
-[[gnu::always_inline]] constexpr Magnitude Step(Magnitude x, const Table<N>& table, unsigned index) {
-    if constexpr (kMultiply)
-        return unbounded::Multiply(x, table.entry[index]);
+// Whether no entry's significand has a zero low half, so that a product
+// with one need not look for one.
+template <std::size_t N>
+constexpr bool HasFullWords(const Table<N>& table) {
+    for (const Magnitude& entry : table.entry)
+        if (entry.significand != 0 && (entry.significand & 0xFFFFFFFF) == 0) return false;
+    return true;
+}
+
+// x times or divided by entry `index` of kTable, rounded once. The native
+// product is one instruction whatever the halves, and keeps its one form.
+template <bool kMultiply, const auto& kTable>
+[[gnu::always_inline]] constexpr Magnitude Step(Magnitude x, unsigned index) {
+    if constexpr (!kMultiply)
+        return unbounded::DivideWithReciprocal(x, kTable.entry[index], kTable.reciprocal[index]);
+    else if constexpr (!SIMPLECALC_NATIVE_UINT128 && HasFullWords(kTable))
+        return unbounded::Multiply<wide::MultiplyByFullWord>(x, kTable.entry[index]);
     else
-        return unbounded::DivideWithReciprocal(x, table.entry[index], table.reciprocal[index]);
+        return unbounded::Multiply(x, kTable.entry[index]);
 }
 
 // The table steps for the magnitude m, multiplying or dividing; empty as
@@ -123,14 +135,14 @@ template <bool kMultiply, std::size_t N>
 template <bool kMultiply>
 [[gnu::always_inline]] constexpr std::optional<Magnitude> StepsWhileNormal(Magnitude x, unsigned m) {
     const unsigned middle = (m / 32) % 16, large = m / 512;
-    x = Step<kMultiply>(x, kSmall, m % 32);
+    x = Step<kMultiply, kSmall>(x, m % 32);
     if (!unbounded::IsNormal(x)) return std::nullopt;
     if (middle != 0) {
-        x = Step<kMultiply>(x, kMiddle, middle);
+        x = Step<kMultiply, kMiddle>(x, middle);
         if (!unbounded::IsNormal(x)) return std::nullopt;
     }
     if (large != 0) {
-        x = Step<kMultiply>(x, kLarge, large);
+        x = Step<kMultiply, kLarge>(x, large);
         if (!unbounded::IsNormal(x)) return std::nullopt;
     }
     return x;

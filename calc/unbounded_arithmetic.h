@@ -58,9 +58,12 @@ constexpr Magnitude RoundUpIf(Magnitude x, bool up) {
 
 }  // namespace detail
 
-// a * b, rounded once to 64 bits, to nearest, ties to even.
+// a * b, rounded once to 64 bits, to nearest, ties to even; the exact
+// product of the significands is kProduct's (wide::MultiplyByFullWord, for
+// a b whose significand seldom or never has a zero low half).
+template <wide::Uint128 (*kProduct)(std::uint64_t, std::uint64_t) = wide::Multiply>
 constexpr Magnitude Multiply(Magnitude a, Magnitude b) {
-    const wide::Uint128 product = wide::Multiply(a.significand, b.significand);
+    const wide::Uint128 product = kProduct(a.significand, b.significand);
     const std::uint64_t high = product.high, low = product.low;
     const int exponent = a.exponent + b.exponent + 64;
     if (high >> 63) {
@@ -90,7 +93,7 @@ namespace detail {
 constexpr void DivideWithReciprocal128By64(std::uint64_t high, std::uint64_t low, std::uint64_t d,
                                            std::uint64_t v, std::uint64_t& quotient,
                                            std::uint64_t& remainder) {
-    const wide::Uint128 estimate = wide::Add(wide::Multiply(v, high), {high + 1, low});
+    const wide::Uint128 estimate = wide::Add(wide::MultiplyByFullWord(high, v), {high + 1, low});
     std::uint64_t q = estimate.high;
     const std::uint64_t q_low = estimate.low;
     std::uint64_t r = low - q * d;

@@ -47,23 +47,34 @@ namespace portable {
 
 constexpr std::uint64_t kLow32 = 0xFFFFFFFF;
 
-// a * b exactly, from four 32 x 32 -> 64 bit products, or two where a
-// factor's low half is zero, as it is for a normalised short integer (the
-// digit value of most operand texts) and for 10^0..10^13. The low word is
-// the one 64-bit product a * b; the high word sums the top products with
-// the carry out of the middle column.
-constexpr Uint128 Multiply(std::uint64_t a, std::uint64_t b) {
-    if ((b & kLow32) == 0) std::swap(a, b);
+// a * b exactly, with a's low half looked at but not b's: from three
+// 32 x 32 -> 64 bit products and the 64-bit product a * b, or two where a's
+// low half is zero, as it is for a normalised short integer (the digit value
+// of most operand texts) and for 10^0..10^13. For a b whose low half is
+// seldom or never zero (a reciprocal, a power of ten from 1e14 on), Multiply's
+// test of it and exchange are work without a gain.
+constexpr Uint128 MultiplyByFullWord(std::uint64_t a, std::uint64_t b) {
     if ((a & kLow32) == 0) {
         // a * b = a1 * b1 * 2^64 + a1 * b0 * 2^32.
         const std::uint64_t a1 = a >> 32, low = a1 * (b & kLow32), high = a1 * (b >> 32);
         return {high + (low >> 32), low << 32};
     }
+    // a * b = p11 * 2^64 + (p10 + p01) * 2^32 + p00. The low word is the one
+    // 64-bit product a * b, so p00 is not needed: the middle sum's low half,
+    // shifted up, carries into the high word exactly when the low word wraps
+    // below it, and the sum itself may carry past 2^64 (2^96 in a * b).
     const std::uint64_t a0 = a & kLow32, a1 = a >> 32, b0 = b & kLow32, b1 = b >> 32;
-    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-    // At most (2^32 - 1) * (2^32 + 1) = 2^64 - 1: the middle column never wraps.
-    const std::uint64_t middle = (p00 >> 32) + (p10 & kLow32) + p01;
-    return {p11 + (p10 >> 32) + (middle >> 32), a * b};
+    const std::uint64_t p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1, low = a * b;
+    const std::uint64_t middle = p10 + p01;
+    const std::uint64_t middle_carry = static_cast<std::uint64_t>(middle < p10) << 32;
+    const std::uint64_t low_carry = low < (middle << 32);
+    return {p11 + (middle >> 32) + middle_carry + low_carry, low};
+}
+
+// a * b exactly, the two products where either factor's low half is zero.
+constexpr Uint128 Multiply(std::uint64_t a, std::uint64_t b) {
+    if ((b & kLow32) == 0) std::swap(a, b);
+    return MultiplyByFullWord(a, b);
 }
 
 // n / d for n.high < d and a normalised d: two 64 / 32 bit quotient digits,
@@ -137,6 +148,9 @@ constexpr Uint128 FromWord(Word w) {
 }
 
 constexpr Uint128 Multiply(std::uint64_t a, std::uint64_t b) { return FromWord(static_cast<Word>(a) * b); }
+// One instruction whatever the halves; b first, as the reciprocal division
+// has always passed its factors, so that its code stays as it was.
+constexpr Uint128 MultiplyByFullWord(std::uint64_t a, std::uint64_t b) { return Multiply(b, a); }
 
 constexpr Division Divide(Uint128 n, std::uint64_t d) {
     const auto quotient = static_cast<std::uint64_t>(ToWord(n) / d);
@@ -160,6 +174,10 @@ namespace chosen = portable;
 
 // a * b, exactly.
 constexpr Uint128 Multiply(std::uint64_t a, std::uint64_t b) { return chosen::Multiply(a, b); }
+// The same, faster where b's low 32 bits are seldom or never zero.
+constexpr Uint128 MultiplyByFullWord(std::uint64_t a, std::uint64_t b) {
+    return chosen::MultiplyByFullWord(a, b);
+}
 // n / d with its remainder. Precondition: n.high < d.
 constexpr Division Divide(Uint128 n, std::uint64_t d) { return chosen::Divide(n, d); }
 // The same for a normalised divisor (top bit set), as every significand is.

@@ -8,6 +8,7 @@
 #include <ios>
 #include <ostream>
 #include <random>
+#include <utility>
 
 #include "calc/wide_integer.h"
 
@@ -44,7 +45,13 @@ TEST(WideInteger, ProductsAtTheWordBoundaries) {
         {0xFFFFFFFF, 0xFFFFFFFF, {0, 0xFFFFFFFE00000001}},
         {kTop, 2, {1, 0}},
         {0x8000000000000001, 0xFFFFFFFFFFFFFFFE, {0x7FFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFE}},
+        // The sum of the two middle products carries into the high word
+        // from its low half (through the low word's wrap), from its top
+        // (past 2^64), both, or neither.
         {0x123456789ABCDEF0, 0x0FEDCBA987654321, {0x0121FA00AD77D742, 0x2236D88FE5618CF0}},
+        {0xC0000000C0000000, 0xC0000000C0000000, {0x9000000120000000, 0x9000000000000000}},
+        {0xFFFFFFFFFFFFFFFF, 0x80000000FFFFFFFF, {0x80000000FFFFFFFE, 0x7FFFFFFF00000001}},
+        {0x80000000FFFFFFFF, 0x80000000FFFFFFFF, {0x40000000FFFFFFFF, 0xFFFFFFFE00000001}},
         // One factor's low half zero, and both.
         {0xFFFFFFFF00000000, kMax, {0xFFFFFFFEFFFFFFFF, 0x0000000100000000}},
         {0xFFFFFFFF00000000, 0xFFFFFFFF00000000, {0xFFFFFFFE00000001, 0}},
@@ -52,8 +59,13 @@ TEST(WideInteger, ProductsAtTheWordBoundaries) {
         {0x0000000100000000, 0x00000000FFFFFFFF, {0, 0xFFFFFFFF00000000}},
     };
     for (const Case& c : kCases) {
-        EXPECT_EQ(calc::wide::Multiply(c.a, c.b), c.product) << std::hex << c.a << " * " << c.b;
-        EXPECT_EQ(calc::wide::Multiply(c.b, c.a), c.product) << std::hex << c.b << " * " << c.a;
+        for (const auto& [x, y] : {std::pair{c.a, c.b}, std::pair{c.b, c.a}}) {
+            EXPECT_EQ(calc::wide::Multiply(x, y), c.product) << std::hex << x << " * " << y;
+            EXPECT_EQ(calc::wide::MultiplyByFullWord(x, y), c.product) << std::hex << x << " * " << y;
+            EXPECT_EQ(calc::wide::portable::Multiply(x, y), c.product) << std::hex << x << " * " << y;
+            EXPECT_EQ(calc::wide::portable::MultiplyByFullWord(x, y), c.product)
+                << std::hex << x << " * " << y;
+        }
     }
 }
 
@@ -178,6 +190,7 @@ TEST(WideInteger, PortableOperationsMatchTheCompilersOwn) {
         const Uint128 a{RandomWord(random), RandomWord(random)}, b{RandomWord(random), RandomWord(random)};
         const int n = static_cast<int>(random() % 128);
         ASSERT_EQ(portable::Multiply(a.low, b.low), native::Multiply(a.low, b.low));
+        ASSERT_EQ(portable::MultiplyByFullWord(a.low, b.low), native::Multiply(a.low, b.low));
         ASSERT_EQ(portable::Add(a, b), native::Add(a, b));
         ASSERT_EQ(portable::Subtract(a, b), native::Subtract(a, b));
         ASSERT_EQ(portable::ShiftLeft(a, n), native::ShiftLeft(a, n)) << n;
